@@ -7,6 +7,7 @@
 #include "campaign/story_names.h"
 #include "core/big5.h"
 #include "core/format.h"
+#include "data/builtin_tables.h"
 
 namespace valdane {
 

@@ -9,11 +9,11 @@ namespace valdane {
 
 // W1..W5 of the six moves.
 inline constexpr std::string_view kSecondYearWarriors[5] = {
-    "TODO"_b5, "TODO"_b5, "TODO"_b5, "TODO"_b5, "TODO"_b5,
+    "莎茵"_b5, "薇兒妲"_b5, "赫托"_b5, "凡德爾"_b5, "希爾薇"_b5,
 };
 // F1..F6 of the six moves.
 inline constexpr std::string_view kSecondYearFactions[6] = {
-    "TODO"_b5, "TODO"_b5, "TODO"_b5, "TODO"_b5, "TODO"_b5, "TODO"_b5,
+    "赤砂王國"_b5, "輝京鐵衛"_b5, "冥契教國"_b5, "蒼狼部"_b5, "聖堂騎士團"_b5, "白瀾公國"_b5,
 };
 
 }  // namespace valdane

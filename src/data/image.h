@@ -20,6 +20,7 @@ public:
 
 enum class EImageUse {
     Sprite,  // drawn, with magenta (255, 0, 255) as its transparent colour
+    SpriteWhiteKey,  // drawn, with white as its transparent colour (the month pictures)
     Plain,   // drawn, no transparent colour
     Bitmap,  // read pixel by pixel (the hit-test map), never drawn
 };

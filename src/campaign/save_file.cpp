@@ -1,0 +1,446 @@
+#include "campaign/save_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <utility>
+
+#include "campaign/game_main.h"
+#include "core/format.h"
+
+namespace valdane {
+
+namespace {
+
+// Troop sizes and national power a loaded file may hold: far beyond anything the rules
+// reach, and small enough that the header's sums over them cannot overflow.
+constexpr std::int32_t kMagnitudeLimit = 1'000'000;
+// Prices stay within 0.2..2.9 (0.0 before the first drift).
+constexpr double kPriceLimit = 3.5;
+
+void Bytes(CArchive& ar, std::uint8_t* data, size_t n) {
+    if (ar.IsStoring())
+        ar.WriteBytes(data, n);
+    else
+        ar.ReadBytes(data, n);
+}
+
+template <typename Record>
+std::int32_t RefId(const Record* record) {
+    return record ? record->m_Id : -1;
+}
+
+// The campaign as a save file holds it: the three record lists (the live ones when saving,
+// staged copies when loading) and the members, with the pointers as ids (-1 for none) and
+// the turn index as stored.
+struct CSaveImage {
+    CCountryList* countries = nullptr;
+    CArmyList* armies = nullptr;
+    CWarriorList* warriors = nullptr;
+
+    CFileInfo header;
+    std::int32_t m_TurnIndex = 0;  // the running turn's position: m_TurnIndex - 1 of the game
+    std::int32_t m_TurnOrder[CGameMain::kTurns] = {};
+    std::int32_t m_MapPhase = 0;
+    std::int32_t m_MonthCount = 0;
+    std::int32_t m_PlayerArmy = 999;
+    CMarket m_Market;
+    std::int32_t m_TargetCountry = -1;
+    std::int32_t m_TargetArmy = -1;
+    std::int32_t m_Agent = -1;
+    std::int32_t m_TargetWarrior = -1;
+    std::int32_t m_TradeGood = 0;
+    std::int32_t m_TradeAmount = 0;
+    std::int32_t m_MonthFlags[10] = {};
+    std::int32_t m_RecruitPool = 0;
+    std::int32_t m_SearchDone = 0;
+    std::int32_t m_FoundWarrior = -1;
+    std::int32_t m_FromWar = 0;
+    std::int32_t m_AttackedThisMonth = 0;
+    std::int32_t m_FromScript = 0;
+    std::int32_t m_ExploredThisMonth = 0;
+    std::int32_t m_RecruitPoolSet = 0;
+    std::uint8_t m_ScriptSeen[512] = {};
+    std::uint8_t m_Reserved[512] = {};
+    std::int32_t m_BranchDone[6] = {};
+    std::int32_t m_Branch = -1;
+    std::int32_t m_EventDone[13] = {};
+    std::int32_t m_CaptivesPending = 0;
+    std::int32_t m_MusicOn = 1;
+    std::int32_t m_PlayMovies = 1;
+    std::int32_t m_NewsWait = 1;
+
+    // The whole file, in order; m_FromLoad is not part of it.
+    void Serialize(CArchive& ar) {
+        header.Serialize(ar);
+        ar.Int(m_TurnIndex);
+        ar.Ints(m_TurnOrder);
+        ar.Int(m_MapPhase);
+        ar.Int(m_MonthCount);
+        ar.Int(m_PlayerArmy);
+        countries->Serialize(ar);
+        armies->Serialize(ar);
+        warriors->Serialize(ar);
+        m_Market.Serialize(ar);
+        ar.Int(m_TargetCountry);
+        ar.Int(m_TargetArmy);
+        ar.Int(m_Agent);
+        ar.Int(m_TargetWarrior);
+        ar.Int(m_TradeGood);
+        ar.Int(m_TradeAmount);
+        ar.Ints(m_MonthFlags);
+        ar.Int(m_RecruitPool);
+        ar.Int(m_SearchDone);
+        ar.Int(m_FoundWarrior);
+        ar.Int(m_FromWar);
+        ar.Int(m_AttackedThisMonth);
+        ar.Int(m_FromScript);
+        ar.Int(m_ExploredThisMonth);
+        ar.Int(m_RecruitPoolSet);
+        Bytes(ar, m_ScriptSeen, sizeof m_ScriptSeen);
+        Bytes(ar, m_Reserved, sizeof m_Reserved);
+        ar.Ints(m_BranchDone);
+        ar.Int(m_Branch);
+        ar.Ints(m_EventDone);
+        ar.Int(m_CaptivesPending);
+        ar.Int(m_MusicOn);
+        ar.Int(m_PlayMovies);
+        ar.Int(m_NewsWait);
+    }
+};
+
+// The header of a campaign given by its lists, player and month count.
+CFileInfo HeaderOf(CCountryList& countries, CArmyList& armies, CWarriorList& warriors,
+                   int playerArmy, int monthCount) {
+    CFileInfo info;
+    info.m_PlayerArmy = playerArmy;
+    info.m_Year = CGameMain::kFirstYear + monthCount / 12;
+    info.m_Month = monthCount % 12 + 1;
+    const CArmy* army = armies.Find(playerArmy);
+    if (army) {
+        info.m_ArmyName = army->m_Name;
+        if (const CWarrior* ruler = warriors.Find(army->m_Ruler)) info.m_RulerName = ruler->m_Name;
+    }
+    info.m_Power = countries.TotalPower(army);
+    info.m_Countries = countries.CountOwned(army);
+    info.m_Members = armies.MemberCount(army, warriors);
+    info.m_Soldiers = armies.TotalSoldiers(army, warriors);
+    return info;
+}
+
+CSaveImage Capture(CGameMain& g, CCountryList& countries, CArmyList& armies,
+                   CWarriorList& warriors) {
+    CSaveImage s;
+    s.countries = &countries;
+    s.armies = &armies;
+    s.warriors = &warriors;
+    s.header = HeaderOf(countries, armies, warriors, g.m_PlayerArmy, g.m_MonthCount);
+    // The game saves during the player's turn, after the index has moved past it.
+    s.m_TurnIndex = g.m_TurnIndex - 1;
+    std::copy(std::begin(g.m_TurnOrder), std::end(g.m_TurnOrder), s.m_TurnOrder);
+    s.m_MapPhase = g.m_MapPhase;
+    s.m_MonthCount = g.m_MonthCount;
+    s.m_PlayerArmy = g.m_PlayerArmy;
+    s.m_Market = g.m_Market;
+    s.m_TargetCountry = RefId(g.m_TargetCountry);
+    s.m_TargetArmy = RefId(g.m_TargetArmy);
+    s.m_Agent = RefId(g.m_Agent);
+    s.m_TargetWarrior = RefId(g.m_TargetWarrior);
+    s.m_TradeGood = g.m_TradeGood;
+    s.m_TradeAmount = g.m_TradeAmount;
+    std::copy(std::begin(g.m_MonthFlags), std::end(g.m_MonthFlags), s.m_MonthFlags);
+    s.m_RecruitPool = g.m_RecruitPool;
+    s.m_SearchDone = g.m_SearchDone;
+    s.m_FoundWarrior = RefId(g.m_FoundWarrior);
+    s.m_FromWar = g.m_FromWar;
+    s.m_AttackedThisMonth = g.m_AttackedThisMonth;
+    s.m_FromScript = g.m_FromScript;
+    s.m_ExploredThisMonth = g.m_ExploredThisMonth;
+    s.m_RecruitPoolSet = g.m_RecruitPoolSet;
+    std::copy(std::begin(g.m_ScriptSeen), std::end(g.m_ScriptSeen), s.m_ScriptSeen);
+    std::copy(std::begin(g.m_Reserved), std::end(g.m_Reserved), s.m_Reserved);
+    std::copy(std::begin(g.m_BranchDone), std::end(g.m_BranchDone), s.m_BranchDone);
+    s.m_Branch = g.m_Branch;
+    std::copy(std::begin(g.m_EventDone), std::end(g.m_EventDone), s.m_EventDone);
+    s.m_CaptivesPending = g.m_CaptivesPending;
+    s.m_MusicOn = g.m_MusicOn;
+    s.m_PlayMovies = g.m_PlayMovies;
+    s.m_NewsWait = g.m_NewsWait;
+    return s;
+}
+
+template <typename Record>
+bool SameIds(const std::vector<Record>& read, const std::vector<Record>& table) {
+    for (size_t i = 0; i < read.size(); ++i)
+        if (read[i].m_Id != table[i].m_Id) return false;
+    return true;
+}
+
+template <typename List>
+bool Resolves(List& list, std::int32_t ref) {
+    return ref == -1 || (ref >= 0 && list.Find(ref) != nullptr);
+}
+
+bool InRange(std::int32_t v, std::int32_t low, std::int32_t high) { return v >= low && v <= high; }
+
+// Everything a loaded file must satisfy before it may replace the campaign: the records are
+// the game's own in table order, the header describes this very campaign, every reference
+// resolves, and the values the rules use as positions or indices are within their ranges.
+bool IsSound(CGameMain& g, CSaveImage& s) {
+    if (!SameIds(s.countries->Records(), g.m_CountryList.Records()) ||
+        !SameIds(s.armies->Records(), g.m_ArmyList.Records()) ||
+        !SameIds(s.warriors->Records(), g.m_WarriorList.Records()))
+        return false;
+
+    if (s.m_MonthCount < 0 || !InRange(s.m_PlayerArmy, 0, CArmy::kCompeting - 1) ||
+        !s.armies->Find(s.m_PlayerArmy))
+        return false;
+    // A saved index of -1 (a save at the very start of a month's turns) opens a fresh order
+    // when the map resumes; a month whose turns are all over is saved as 39.
+    if (!InRange(s.m_TurnIndex, -1, CGameMain::kTurns - 1)) return false;
+    bool seen[CGameMain::kTurns] = {};
+    for (std::int32_t id : s.m_TurnOrder) {
+        if (!InRange(id, 0, CGameMain::kTurns - 1) || seen[id]) return false;
+        seen[id] = true;
+    }
+    if (!InRange(s.m_MapPhase, -1, 2)) return false;
+
+    for (const CCountry& k : s.countries->Records())
+        if (!InRange(k.m_Power, -kMagnitudeLimit, kMagnitudeLimit)) return false;
+    for (const CWarrior& w : s.warriors->Records())
+        if (!InRange(w.m_Soldiers, -kMagnitudeLimit, kMagnitudeLimit)) return false;
+    for (const CArmy& a : s.armies->Records())
+        if (!InRange(a.m_Currency, 0, 3)) return false;
+    if (!(s.header == HeaderOf(*s.countries, *s.armies, *s.warriors, s.m_PlayerArmy,
+                               s.m_MonthCount)))
+        return false;
+
+    for (double price : s.m_Market.m_Price)
+        if (!std::isfinite(price) || price < 0.0 || price >= kPriceLimit) return false;
+    if (!Resolves(*s.countries, s.m_TargetCountry) || !Resolves(*s.armies, s.m_TargetArmy) ||
+        !Resolves(*s.warriors, s.m_Agent) || !Resolves(*s.warriors, s.m_TargetWarrior) ||
+        !Resolves(*s.warriors, s.m_FoundWarrior))
+        return false;
+    return InRange(s.m_TradeGood, 0, 3) && InRange(s.m_Branch, -1, 5) &&
+           InRange(s.m_NewsWait, 1, 5);
+}
+
+// Moves a checked image into the campaign. The records are assigned in place, so pointers
+// to them held elsewhere stay valid.
+void Commit(CGameMain& g, CSaveImage& s) {
+    auto assign = [](auto& live, auto& staged) {
+        for (size_t i = 0; i < live.size(); ++i) live[i] = std::move(staged[i]);
+    };
+    assign(g.m_CountryList.Records(), s.countries->Records());
+    assign(g.m_ArmyList.Records(), s.armies->Records());
+    assign(g.m_WarriorList.Records(), s.warriors->Records());
+
+    g.m_TurnIndex = s.m_TurnIndex;
+    std::copy(std::begin(s.m_TurnOrder), std::end(s.m_TurnOrder), g.m_TurnOrder);
+    g.m_MapPhase = s.m_MapPhase;
+    g.m_MonthCount = s.m_MonthCount;
+    g.m_PlayerArmy = s.m_PlayerArmy;
+    std::copy(std::begin(s.m_Market.m_Price), std::end(s.m_Market.m_Price), g.m_Market.m_Price);
+    auto resolve = [](auto& list, std::int32_t ref) { return ref < 0 ? nullptr : list.Find(ref); };
+    g.m_TargetCountry = resolve(g.m_CountryList, s.m_TargetCountry);
+    g.m_TargetArmy = resolve(g.m_ArmyList, s.m_TargetArmy);
+    g.m_Agent = resolve(g.m_WarriorList, s.m_Agent);
+    g.m_TargetWarrior = resolve(g.m_WarriorList, s.m_TargetWarrior);
+    g.m_TradeGood = s.m_TradeGood;
+    g.m_TradeAmount = s.m_TradeAmount;
+    std::copy(std::begin(s.m_MonthFlags), std::end(s.m_MonthFlags), g.m_MonthFlags);
+    g.m_RecruitPool = s.m_RecruitPool;
+    g.m_SearchDone = s.m_SearchDone;
+    g.m_FoundWarrior = resolve(g.m_WarriorList, s.m_FoundWarrior);
+    g.m_FromWar = s.m_FromWar;
+    g.m_AttackedThisMonth = s.m_AttackedThisMonth;
+    g.m_FromScript = s.m_FromScript;
+    g.m_ExploredThisMonth = s.m_ExploredThisMonth;
+    g.m_RecruitPoolSet = s.m_RecruitPoolSet;
+    std::copy(std::begin(s.m_ScriptSeen), std::end(s.m_ScriptSeen), g.m_ScriptSeen);
+    std::copy(std::begin(s.m_Reserved), std::end(s.m_Reserved), g.m_Reserved);
+    std::copy(std::begin(s.m_BranchDone), std::end(s.m_BranchDone), g.m_BranchDone);
+    g.m_Branch = s.m_Branch;
+    std::copy(std::begin(s.m_EventDone), std::end(s.m_EventDone), g.m_EventDone);
+    g.m_CaptivesPending = s.m_CaptivesPending;
+    g.m_MusicOn = s.m_MusicOn;
+    g.m_PlayMovies = s.m_PlayMovies;
+    g.m_NewsWait = s.m_NewsWait;
+    g.m_FromLoad = 1;
+}
+
+// The folder of a file path, for syncing the rename.
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+bool WriteAll(int fd, const std::uint8_t* data, size_t n) {
+    while (n > 0) {
+        ssize_t done = ::write(fd, data, n);
+        if (done < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += done;
+        n -= static_cast<size_t>(done);
+    }
+    return true;
+}
+
+// Writes the bytes to a temporary file beside the target, flushes it to disk and renames it
+// over the target: the target is either the old file or the complete new one, never a torn
+// mixture, even when the machine stops in the middle.
+bool ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    const std::string temp = path + ".tmp";
+    ::unlink(temp.c_str());  // left behind by an interrupted save
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename itself reaches the disk with the folder; the new file is complete either way.
+    int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              static_cast<std::uint64_t>(st.st_size) <= CSaveFile::kMaxFileSize;
+    bytes.clear();
+    while (ok) {
+        std::uint8_t chunk[16384];
+        ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+        } else if (got == 0) {
+            break;
+        } else {
+            bytes.insert(bytes.end(), chunk, chunk + got);
+            ok = bytes.size() <= CSaveFile::kMaxFileSize;
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+void CFileInfo::Fill(CGameMain& gameMain) {
+    *this = HeaderOf(gameMain.m_CountryList, gameMain.m_ArmyList, gameMain.m_WarriorList,
+                     gameMain.m_PlayerArmy, gameMain.m_MonthCount);
+}
+
+void CFileInfo::Serialize(CArchive& ar) {
+    ar.Int(m_Version);
+    ar.Int(m_Kind);
+    ar.Int(m_PlayerArmy);
+    ar.Int(m_Year);
+    ar.Int(m_Month);
+    ar.String(m_ArmyName);
+    ar.String(m_RulerName);
+    ar.Int(m_Power);
+    ar.Int(m_Countries);
+    ar.Int(m_Members);
+    ar.Int(m_Soldiers);
+}
+
+bool CFileInfo::IsPlausible() const {
+    return m_Version == kVersion && m_Kind == kKind &&
+           InRange(m_PlayerArmy, 0, CArmy::kCompeting - 1) && m_Year >= CGameMain::kFirstYear &&
+           InRange(m_Month, 1, 12) && m_Power >= 0 && m_Countries >= 0 && m_Members >= 0 &&
+           m_Soldiers >= 0;
+}
+
+std::string CSaveFile::SlotPath(const CGameMain& game, int slot) {
+    if (slot < 0 || slot >= kSlots) return {};
+    return Format("%sorvsave%d.dat", game.m_Paths.m_HistoryPath, slot);
+}
+
+std::vector<std::uint8_t> CSaveFile::Store(CGameMain& game) {
+    CSaveImage s = Capture(game, game.m_CountryList, game.m_ArmyList, game.m_WarriorList);
+    CArchive ar;
+    s.Serialize(ar);
+    return ar.Bytes();
+}
+
+bool CSaveFile::Restore(CGameMain& game, std::span<const std::uint8_t> bytes) {
+    // The file is read over copies of the records, so a failure anywhere leaves the
+    // campaign untouched.
+    CCountryList countries;
+    CArmyList armies;
+    CWarriorList warriors;
+    countries.Records() = game.m_CountryList.Records();
+    armies.Records() = game.m_ArmyList.Records();
+    warriors.Records() = game.m_WarriorList.Records();
+    CSaveImage s = Capture(game, countries, armies, warriors);
+    try {
+        CArchive ar(bytes);
+        s.Serialize(ar);
+        if (ar.Remaining() != 0) return false;
+    } catch (const CArchiveError&) {
+        return false;
+    }
+    if (!s.header.IsPlausible() || !IsSound(game, s)) return false;
+    Commit(game, s);
+    return true;
+}
+
+bool CSaveFile::ReadHeader(std::span<const std::uint8_t> bytes, CFileInfo& info) {
+    CFileInfo read;
+    try {
+        CArchive ar(bytes);
+        read.Serialize(ar);
+    } catch (const CArchiveError&) {
+        return false;
+    }
+    if (!read.IsPlausible()) return false;
+    info = std::move(read);
+    return true;
+}
+
+bool CSaveFile::SaveToFile(CGameMain& game, const std::string& path) {
+    if (path.empty()) return false;
+    // A campaign the loader would refuse (no faction chosen, a pointer outside the lists, a
+    // turn index beyond the month) is not written: the player learns it now, not at loading.
+    CSaveImage s = Capture(game, game.m_CountryList, game.m_ArmyList, game.m_WarriorList);
+    if (!s.header.IsPlausible() || !IsSound(game, s)) return false;
+    CArchive ar;
+    s.Serialize(ar);
+    return ReplaceFile(path, ar.Bytes());
+}
+
+bool CSaveFile::LoadFromFile(CGameMain& game, const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    return !path.empty() && ReadWholeFile(path, bytes) && Restore(game, bytes);
+}
+
+bool CSaveFile::ReadHeaderFromFile(const std::string& path, CFileInfo& info) {
+    std::vector<std::uint8_t> bytes;
+    return !path.empty() && ReadWholeFile(path, bytes) && ReadHeader(bytes, info);
+}
+
+bool CSaveFile::Save(CGameMain& game, int slot) { return SaveToFile(game, SlotPath(game, slot)); }
+
+bool CSaveFile::Load(CGameMain& game, int slot) { return LoadFromFile(game, SlotPath(game, slot)); }
+
+bool CSaveFile::ReadHeader(const CGameMain& game, int slot, CFileInfo& info) {
+    return ReadHeaderFromFile(SlotPath(game, slot), info);
+}
+
+}  // namespace valdane
