@@ -123,6 +123,8 @@ public:
 
     // ---- campaign events
     void RandomCountryEvent();
+    // Event n of the calendar on country c and its owner o, with its announcement.
+    void ApplyCountryEvent(int n, CCountry* c, CArmy* o);
     // The branch milestone of the player's battle month; true when the branch scene starts.
     bool BranchMilestoneCheck();
     // The second-year story step. Returns the family-5 script to play first (with a new
@@ -158,7 +160,6 @@ public:
 private:
     void PlayerTurn(CArmy* f, bool& advance);
     void ComputerTurn(CArmy* f);
-    void ApplyCountryEvent(int n, CCountry* c, CArmy* o);
     void RemoveFromArmy(CArmy* f, CWarrior* w);
     void PackFrontAndReserve(CArmy* f);
     int RulerIdeology(const CArmy* f);

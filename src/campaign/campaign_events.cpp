@@ -224,7 +224,7 @@ int CCampaign::SecondYearStep() {
     if (applies[2]) {
         join(w2, f[2]);
         int excess = g.m_ArmyList.TotalSoldiers(f[2], g.m_WarriorList) - 10000;
-        if (excess > 0) w2->m_Soldiers -= excess;
+        if (excess > 0) w2->m_Soldiers = std::max(w2->m_Soldiers - excess, 0);
         announce(f[2], w2->m_Name + std::string("加入了"_b5) + f[2]->m_Name + std::string("。"_b5));
     }
     if (w3) {

@@ -141,7 +141,8 @@ void CCampaign::TaxTurn(CArmy* f) {
         else
             RedistributeTroops(f);
     }
-    RemoveDeparted(f);
+    // No rule removes the player's members for their health, autopilot or not.
+    if (!IsPlayer(f)) RemoveDeparted(f);
 }
 
 void CCampaign::RedistributeTroops(CArmy* f) {

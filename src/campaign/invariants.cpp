@@ -1,0 +1,69 @@
+#include "campaign/invariants.h"
+
+#include <map>
+
+#include "core/big5.h"
+#include "core/format.h"
+
+namespace valdane {
+
+std::string CheckCampaignInvariants(CGameMain& g, bool afterYearTurn) {
+    auto name = [](const std::string& big5) { return Big5ToUtf8(big5); };
+    auto living = [&](int id) {
+        CArmy* a = g.GetArmy(id);
+        return a && id >= 0 && id < CArmy::kCompeting && !a->IsDestroyed() ? a : nullptr;
+    };
+    std::map<int, int> seat;
+    for (int id = 0; id < CArmy::kCompeting; ++id) {
+        CArmy* a = living(id);
+        if (!a) continue;
+        for (int m : a->m_Members) {
+            if (m == 999 || !g.GetWarrior(m)) continue;
+            auto [it, fresh] = seat.emplace(m, id);
+            if (!fresh && it->second != id)
+                return Format("warrior %d stands in the slots of factions %d and %d", m, it->second, id);
+        }
+    }
+    for (auto& w : g.m_WarriorList.Records()) {
+        if (CArmy* a = living(w.m_Army); a && a->SlotOf(w.m_Id) < 0)
+            return Format("warrior %d %s serves faction %d but is not in its slots", w.m_Id,
+                          name(w.m_Name), w.m_Army);
+        for (int v : {w.m_Force, w.m_Intellect, w.m_Charm, w.m_Diplomacy, w.m_Loyalty})
+            if (v < 0 || v > 10)
+                return Format("warrior %d %s has an ability of %d", w.m_Id, name(w.m_Name), v);
+        if (w.m_Soldiers > 1000)
+            return Format("warrior %d %s leads %d soldiers", w.m_Id, name(w.m_Name), w.m_Soldiers);
+    }
+    for (auto& k : g.m_CountryList.Records()) {
+        if (k.m_Owner == 999) continue;
+        CArmy* owner = g.GetArmy(k.m_Owner);
+        if (!owner) return Format("country %d is owned by %d, which does not exist", k.m_Id, k.m_Owner);
+        if (owner->IsDestroyed())
+            return Format("country %d is owned by the destroyed faction %d", k.m_Id, k.m_Owner);
+    }
+    for (int i = 0; i < CArmy::kCompeting; ++i) {
+        CArmy* a = g.GetArmy(i);
+        if (!a) continue;
+        for (int j = 0; j < CArmy::kCompeting; ++j) {
+            if (a->m_Relation[j] != 1) continue;
+            CArmy* b = g.GetArmy(j);
+            if (!living(i) && !b) continue;
+            if (living(i) && (!b || b->IsDestroyed()))
+                return Format("faction %d is allied with the destroyed faction %d", i, j);
+            if (living(i) && living(j) && b->m_Relation[i] != 1)
+                return Format("faction %d is allied with %d but not the other way", i, j);
+        }
+    }
+    if (afterYearTurn) {
+        for (auto& k : g.m_CountryList.Records()) {
+            CArmy* owner = g.GetArmy(k.m_Owner);
+            if (!owner) continue;
+            for (int stock : owner->m_Stock)
+                if (stock < 0 || stock > 999)
+                    return Format("faction %d holds a stock of %d after the year turn", owner->m_Id, stock);
+        }
+    }
+    return {};
+}
+
+}  // namespace valdane
