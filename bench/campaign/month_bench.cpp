@@ -42,6 +42,9 @@ void BM_MonthOfComputerTurns(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_MonthOfComputerTurns)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MonthOfComputerTurns)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

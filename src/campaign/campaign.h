@@ -35,7 +35,7 @@ struct CSceneRequest {
 // What the rules tell the screens. Every call has a quiet default, which is what a headless
 // run wants.
 class ICampaignScreen {
-public:
+  public:
     virtual ~ICampaignScreen() = default;
     // An announcement was queued (or shown at once).
     virtual void OnNews(const CNews&) {}
@@ -62,7 +62,7 @@ public:
 };
 
 class CCampaign {
-public:
+  public:
     explicit CCampaign(CGameMain& game, ICampaignScreen* screen = nullptr);
 
     CGameMain& Game() { return g; }
@@ -157,7 +157,7 @@ public:
 
     bool m_RebellionShown = false;  // a rebellion war was just started in the player's realm
 
-private:
+  private:
     void PlayerTurn(CArmy* f, bool& advance);
     void ComputerTurn(CArmy* f);
     void RemoveFromArmy(CArmy* f, CWarrior* w);
@@ -171,10 +171,20 @@ private:
 };
 
 // Progress counters (see CWarrior::ApplyGrowth): "+n Force progress" and so on.
-inline void GrowForce(CWarrior* w, int n) { if (w) w->m_GrowForce += n; }
-inline void GrowIntellect(CWarrior* w, int n) { if (w) w->m_GrowIntellect += n; }
-inline void GrowCharm(CWarrior* w, int n) { if (w) w->m_GrowCharm += n; }
-inline void GrowDiplomacy(CWarrior* w, int n) { if (w) w->m_GrowDiplomacy += n; }
-inline void GrowLoyalty(CWarrior* w, int n) { if (w) w->m_GrowLoyalty += n; }
+inline void GrowForce(CWarrior* w, int n) {
+    if (w) w->m_GrowForce += n;
+}
+inline void GrowIntellect(CWarrior* w, int n) {
+    if (w) w->m_GrowIntellect += n;
+}
+inline void GrowCharm(CWarrior* w, int n) {
+    if (w) w->m_GrowCharm += n;
+}
+inline void GrowDiplomacy(CWarrior* w, int n) {
+    if (w) w->m_GrowDiplomacy += n;
+}
+inline void GrowLoyalty(CWarrior* w, int n) {
+    if (w) w->m_GrowLoyalty += n;
+}
 
 }  // namespace valdane

@@ -13,8 +13,8 @@ namespace valdane {
 namespace {
 
 // Two entries per month; one is drawn with Random(2). -1: no event.
-constexpr int kEventCalendar[12][2] = {{1, -1}, {15, -1}, {14, -1}, {6, -1},  {9, 10},  {4, -1},
-                                       {20, 18}, {7, 13}, {3, -1},  {5, -1}, {11, 12}, {17, -1}};
+constexpr int kEventCalendar[12][2] = {{1, -1},  {15, -1}, {14, -1}, {6, -1}, {9, 10},  {4, -1},
+                                       {20, 18}, {7, 13},  {3, -1},  {5, -1}, {11, 12}, {17, -1}};
 
 struct CEventText {
     int n;
@@ -24,13 +24,13 @@ struct CEventText {
 };
 
 constexpr CEventText kEventTexts[] = {
-    {3, "大豐收。"_b5, 16, true},           {4, "發現了金山。"_b5, 3, true},
-    {5, "發現了礦脈。"_b5, 14, true},       {6, "開拓了牧場。"_b5, 6, true},
-    {7, "聚集了難民。"_b5, 0, true},        {9, "發現了埋藏的金礦。"_b5, 5, false},
-    {10, "收了商人的年貢。"_b5, 4, false},  {11, "發現了野生的馬群。"_b5, 13, false},
-    {12, "降服了盜賊。"_b5, 12, false},     {13, "招募了志願兵。"_b5, 15, false},
-    {14, "搭建了武鬥場。"_b5, 7, false},    {15, "有醫生造訪。"_b5, 9, false},
-    {17, "宗教盛行。"_b5, 18, true},        {18, "發生洪水。"_b5, 1, true},
+    {3, "大豐收。"_b5, 16, true},          {4, "發現了金山。"_b5, 3, true},
+    {5, "發現了礦脈。"_b5, 14, true},      {6, "開拓了牧場。"_b5, 6, true},
+    {7, "聚集了難民。"_b5, 0, true},       {9, "發現了埋藏的金礦。"_b5, 5, false},
+    {10, "收了商人的年貢。"_b5, 4, false}, {11, "發現了野生的馬群。"_b5, 13, false},
+    {12, "降服了盜賊。"_b5, 12, false},    {13, "招募了志願兵。"_b5, 15, false},
+    {14, "搭建了武鬥場。"_b5, 7, false},   {15, "有醫生造訪。"_b5, 9, false},
+    {17, "宗教盛行。"_b5, 18, true},       {18, "發生洪水。"_b5, 1, true},
     {20, "流行疫病。"_b5, 2, false},
 };
 
@@ -38,12 +38,18 @@ constexpr CEventText kEventTexts[] = {
 
 std::string CCampaign::NewsPictureName(int n) {
     int picture = -1;
-    if (n == 1) picture = 1;
-    else if (n == 3) picture = 38;
-    else if (n >= 4 && n <= 20) picture = n;
-    else if (n == 25) picture = 33;
-    else if (n == 33) picture = 25;
-    else if ((n >= 24 && n <= 32) || (n >= 34 && n <= 39)) picture = n;
+    if (n == 1)
+        picture = 1;
+    else if (n == 3)
+        picture = 38;
+    else if (n >= 4 && n <= 20)
+        picture = n;
+    else if (n == 25)
+        picture = 33;
+    else if (n == 33)
+        picture = 25;
+    else if ((n >= 24 && n <= 32) || (n >= 34 && n <= 39))
+        picture = n;
     return picture < 0 ? std::string() : Format("Event%03d", picture);
 }
 
@@ -78,13 +84,21 @@ void CCampaign::ApplyCountryEvent(int n, CCountry* c, CArmy* o) {
                      speaker, NewsPictureName(1));
             return;
         }
-        case 3: c->m_Power = std::min(c->m_Power + 4 + Random(10), 200); break;
-        case 4: case 5: case 6: case 7: {
+        case 3:
+            c->m_Power = std::min(c->m_Power + 4 + Random(10), 200);
+            break;
+        case 4:
+        case 5:
+        case 6:
+        case 7: {
             int& produce = c->m_Produce[n - 4];
             produce = std::min(produce + Random(2), 10);
             break;
         }
-        case 9: case 10: case 11: case 12: {
+        case 9:
+        case 10:
+        case 11:
+        case 12: {
             int& stock = o->m_Stock[n - 9];
             stock = std::min(stock + 10 + Random(30), 999);
             break;
@@ -94,7 +108,8 @@ void CCampaign::ApplyCountryEvent(int n, CCountry* c, CArmy* o) {
             for (CWarrior* w : members) {
                 if (w->m_Soldiers <= 0) continue;
                 int h = w->m_Soldiers / 2;
-                w->m_Soldiers = std::min(w->m_Soldiers + (h < 1 ? Random(100) : 100 + Random(h)), 1000);
+                w->m_Soldiers =
+                    std::min(w->m_Soldiers + (h < 1 ? Random(100) : 100 + Random(h)), 1000);
             }
             break;
         case 14:
@@ -106,7 +121,9 @@ void CCampaign::ApplyCountryEvent(int n, CCountry* c, CArmy* o) {
             if (!alive) break;
             for (CWarrior* w : members) w->m_Health += 5 + Random(10);
             break;
-        case 17: c->m_Power = std::max(c->m_Power - 4 - Random(10), 0); break;
+        case 17:
+            c->m_Power = std::max(c->m_Power - 4 - Random(10), 0);
+            break;
         case 18:
             for (int& produce : c->m_Produce)
                 if (produce > 0 && produce / 3 > 0) produce = std::max(produce - Random(2), 1);
@@ -119,7 +136,8 @@ void CCampaign::ApplyCountryEvent(int n, CCountry* c, CArmy* o) {
                     w->m_Soldiers -= Random(w->m_Soldiers / 4);
             }
             break;
-        default: return;  // nothing happens, nothing is told
+        default:
+            return;  // nothing happens, nothing is told
     }
     auto text = std::find_if(std::begin(kEventTexts), std::end(kEventTexts),
                              [n](const CEventText& t) { return t.n == n; });
@@ -130,7 +148,8 @@ void CCampaign::ApplyCountryEvent(int n, CCountry* c, CArmy* o) {
         Announce(text->namesCountry ? c->m_Name + line : line, 3000, speaker, NewsPictureName(n));
     } else {
         CWarrior* ruler = PlayerRuler();
-        CWarrior* messenger = ruler ? g.m_WarriorList.SoldierTypeFigure(ruler->m_SoldierType) : nullptr;
+        CWarrior* messenger =
+            ruler ? g.m_WarriorList.SoldierTypeFigure(ruler->m_SoldierType) : nullptr;
         CNews news;
         news.m_Speaker = messenger;
         news.m_Text = c->m_Name + std::string(text->others);
@@ -162,8 +181,11 @@ int CCampaign::SecondYearStep() {
     auto hasRoom = [](CArmy* a) { return a && a->SlotOf(999) >= 0; };
 
     // Which of the six moves apply, before any of them is carried out.
-    CWarrior* w1 = warrior(0); CWarrior* w2 = warrior(1); CWarrior* w3 = warrior(2);
-    CWarrior* w4 = warrior(3); CWarrior* w5 = warrior(4);
+    CWarrior* w1 = warrior(0);
+    CWarrior* w2 = warrior(1);
+    CWarrior* w3 = warrior(2);
+    CWarrior* w4 = warrior(3);
+    CWarrior* w5 = warrior(4);
     CArmy* f[6];
     for (int i = 0; i < 6; ++i) f[i] = army(i);
     bool applies[6];
@@ -197,8 +219,8 @@ int CCampaign::SecondYearStep() {
     auto announce = [&](CArmy* a, const std::string& text) {
         if (!IsPlayer(a)) {
             CWarrior* ruler = PlayerRuler();
-            Announce(text, 2000, ruler ? g.m_WarriorList.SoldierTypeFigure(ruler->m_SoldierType)
-                                       : nullptr);
+            Announce(text, 2000,
+                     ruler ? g.m_WarriorList.SoldierTypeFigure(ruler->m_SoldierType) : nullptr);
         }
     };
     auto joinedCamp = [](CWarrior* w, CArmy* a) {
@@ -254,7 +276,8 @@ int CCampaign::SecondYearStep() {
     return -1;
 }
 
-std::string CCampaign::ApplyItem(const CItem& item, CWarrior* w, int slot, const CMazic* technique) {
+std::string CCampaign::ApplyItem(const CItem& item, CWarrior* w, int slot,
+                                 const CMazic* technique) {
     if (!w) return {};
     switch (item.m_Kind) {
         case CItem::kAbility: {
@@ -270,7 +293,8 @@ std::string CCampaign::ApplyItem(const CItem& item, CWarrior* w, int slot, const
         case CItem::kSoldierType:
             CItem::ApplySoldierItem(w);
             return Format("%s的兵種變成龍騎士。"_b5, w->m_Name);
-        default: return {};
+        default:
+            return {};
     }
 }
 

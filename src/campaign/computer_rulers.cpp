@@ -39,8 +39,8 @@ bool CCampaign::AllianceRoll(CArmy* f, CWarrior* envoy, CArmy* t) {
     if (g.m_ArmyList.AllyCount(f) >= 3 || g.m_ArmyList.AllyCount(t) >= 3) return false;
     CWarrior* rulerF = Ruler(f);
     if (!rulerF) return false;
-    int scoreF = (envoy->m_Diplomacy * 2 + envoy->m_Charm * 2) / 5 + (5 - rulerF->m_Ideology) +
-                 Random(11);
+    int scoreF =
+        (envoy->m_Diplomacy * 2 + envoy->m_Charm * 2) / 5 + (5 - rulerF->m_Ideology) + Random(11);
     if (CWarrior* d = Diplomat(f)) scoreF += 1 + d->m_Diplomacy / 5;
     int scoreT = 0;
     if (CWarrior* r = Ruler(t)) scoreT += r->m_Ideology + Random(25);
@@ -169,7 +169,9 @@ void CCampaign::RedistributeTroops(CArmy* f) {
         w->m_Soldiers += amount;
         total -= amount;
     };
-    auto isFront = [&](CWarrior* w) { return std::find(front.begin(), front.end(), w) != front.end(); };
+    auto isFront = [&](CWarrior* w) {
+        return std::find(front.begin(), front.end(), w) != front.end();
+    };
     switch (plan) {
         case 0: {
             int share = std::min(total / m, 1000);
@@ -229,7 +231,8 @@ void CCampaign::TradeTurn(CArmy* f) {
         int cheapest = -1, dearest = -1;
         for (int good = 0; good < 4; ++good) {
             if (good == f->m_Currency) continue;
-            if (cheapest < 0 || g.m_Market.Price(good) < g.m_Market.Price(cheapest)) cheapest = good;
+            if (cheapest < 0 || g.m_Market.Price(good) < g.m_Market.Price(cheapest))
+                cheapest = good;
             if (dearest < 0 || g.m_Market.Price(good) > g.m_Market.Price(dearest)) dearest = good;
         }
         int& money = f->m_Stock[f->m_Currency];
@@ -245,7 +248,8 @@ void CCampaign::TradeTurn(CArmy* f) {
     // Ruler first, then the others by ascending force.
     std::vector<int> ids;
     for (int id : f->m_Members)
-        if (g.GetWarrior(id) && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+        if (g.GetWarrior(id) && std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
     for (size_t i = 0; i < ids.size(); ++i) {
         for (size_t j = i + 1; j < ids.size(); ++j) {
             bool rulerRule = i == 0 && (ids[j] == f->m_Ruler || ids[0] == f->m_Ruler);
@@ -299,8 +303,8 @@ bool CCampaign::TryAlliance(CArmy* f) {
 bool CCampaign::TryPoach(CArmy* f) {
     if (!f || Random(2) != 1) return false;
     CArmy* t = g.GetArmy(Random(40));
-    if (!t || g.m_ArmyList.MemberCount(t, g.m_WarriorList) <= 1 || f->SlotCount() >= 10 ||
-        t == f || t->IsDestroyed())
+    if (!t || g.m_ArmyList.MemberCount(t, g.m_WarriorList) <= 1 || f->SlotCount() >= 10 || t == f ||
+        t->IsDestroyed())
         return false;
     bool anyTarget = false;
     for (CWarrior* m : Members(t)) anyTarget |= m->m_Id != t->m_Ruler;
@@ -342,8 +346,9 @@ void CCampaign::StrategyTurn(CArmy* f) {
         if (builder && builder->m_Intellect == 0) builder = nullptr;
         if (builder && !own.empty()) {
             CCountry* k = own[static_cast<size_t>(Random(static_cast<int>(own.size())))];
-            int skill = builder->m_Intellect +
-                        (strategist ? strategist->m_Intellect : domestic ? domestic->m_Intellect : 0);
+            int skill = builder->m_Intellect + (strategist ? strategist->m_Intellect
+                                                : domestic ? domestic->m_Intellect
+                                                           : 0);
             int n = static_cast<int>(own.size());
             int gain, cap;
             if (n < 6) {
@@ -366,9 +371,11 @@ void CCampaign::StrategyTurn(CArmy* f) {
         CWarrior* investor = SlotOrOfficer(f);
         if (investor && !own.empty()) {
             CCountry* k = own[static_cast<size_t>(Random(static_cast<int>(own.size())))];
-            int gain = (investor->m_Intellect * 5 +
-                        (strategist ? strategist->m_Intellect * 3
-                                    : domestic ? domestic->m_Intellect * 3 : 0)) / 5 - 5 + Random(5);
+            int gain = (investor->m_Intellect * 5 + (strategist ? strategist->m_Intellect * 3
+                                                     : domestic ? domestic->m_Intellect * 3
+                                                                : 0)) /
+                           5 -
+                       5 + Random(5);
             if (gain < 2) gain = 1;
             GrowthAfterWork(investor, f);
             k->m_Power = std::min(k->m_Power + gain, 200);
@@ -398,7 +405,8 @@ bool CCampaign::TrainStep(CArmy* f) {
 bool CCampaign::Plunder(CArmy* f) {
     std::vector<int> border = g.m_CountryList.BorderCountries(f);
     if (border.empty()) return false;  // nothing to plunder: no draw from an empty list
-    CCountry* k = g.GetCountry(border[static_cast<size_t>(Random(static_cast<int>(border.size())))]);
+    CCountry* k =
+        g.GetCountry(border[static_cast<size_t>(Random(static_cast<int>(border.size())))]);
     CArmy* o = k ? g.GetArmy(k->m_Owner) : nullptr;
     if (!o || o == f) return false;
     CWarrior* p = SlotOrOfficer(f);
@@ -418,12 +426,13 @@ CCountry* CCampaign::RebelCountry(CArmy* f) {
     struct CBand {
         int low, high, r;
     };
-    static constexpr CBand kBands[] = {{-1000000, 0, 3}, {1, 10, 3},  {11, 20, 5},
+    static constexpr CBand kBands[] = {{-1000000, 0, 3}, {1, 10, 3},   {11, 20, 5},
                                        {21, 30, 7},      {31, 40, 10}, {41, 50, 15}};
     std::vector<CCountry*> own = OwnedCountries(f);
     for (const auto& band : kBands)
         for (CCountry* k : own)
-            if (k->m_PopularWill >= band.low && k->m_PopularWill <= band.high && Random(band.r) == 1)
+            if (k->m_PopularWill >= band.low && k->m_PopularWill <= band.high &&
+                Random(band.r) == 1)
                 return k;
     return nullptr;
 }
@@ -516,7 +525,8 @@ bool CCampaign::TryAttack(CArmy* f) {
     }
     if (targets.empty()) {
         if (AliveFactions() > 5) return false;
-        if (CCountry* k = g.GetCountry(border[static_cast<size_t>(Random(static_cast<int>(border.size())))]))
+        if (CCountry* k =
+                g.GetCountry(border[static_cast<size_t>(Random(static_cast<int>(border.size())))]))
             targets.push_back(k);
     }
     int money = f->CurrencyAmount();
@@ -613,7 +623,8 @@ bool CCampaign::AutoFieldBattle(CArmy* a, CArmy* d, CCountry*) {
         CWarrior* y = ld[yi];
         // A pair fights until one withdraws; a bound keeps broken records from fighting forever.
         for (int exchange = 0;; ++exchange) {
-            int diff = (x->m_Force + x->m_Morale + Random(11)) - (y->m_Force + y->m_Morale + Random(11));
+            int diff =
+                (x->m_Force + x->m_Morale + Random(11)) - (y->m_Force + y->m_Morale + Random(11));
             if (diff < 0) {
                 x->m_Soldiers = std::max(x->m_Soldiers + diff * 5, 0);
                 y->m_Soldiers = std::max(y->m_Soldiers - x->m_Force, 0);
@@ -829,9 +840,10 @@ void CCampaign::PersonnelTurn(CArmy* f) {
         int slot = -1;
         for (int s = 0; s < CArmy::kSlots && slot < 0; ++s)
             if (f->m_Members[s] == 999) slot = s;
-        CWarrior* recruiter = members.empty()
-                                  ? Ruler(f)
-                                  : members[static_cast<size_t>(Random(static_cast<int>(members.size())))];
+        CWarrior* recruiter =
+            members.empty()
+                ? Ruler(f)
+                : members[static_cast<size_t>(Random(static_cast<int>(members.size())))];
         CWarrior* w = RecruitSearch(f, recruiter);
         if (w && slot >= 0) {
             RecruitGrowth(recruiter ? recruiter->m_Id : 999, f, true);
@@ -879,7 +891,8 @@ CWarrior* CCampaign::RecruitSearch(CArmy* f, CWarrior* recruiter) {
         CWarrior* domestic = Domestic(f);
         score = ruler->m_Charm * 3 / 2 + ruler->m_Charm * 2 +
                 (strategist ? strategist->m_Intellect
-                            : domestic ? domestic->m_Intellect / 2 : ruler->m_Intellect / 2);
+                 : domestic ? domestic->m_Intellect / 2
+                            : ruler->m_Intellect / 2);
     }
     if (score / 5 + Random(20) < f->SlotCount() + 20) return nullptr;
     std::vector<CWarrior*> candidates;

@@ -14,7 +14,7 @@ namespace valdane {
 namespace {
 
 class CChecker {
-public:
+  public:
     CChecker(CGameMain& game, const ITableSource& tables) : g(game), m_Tables(tables) {}
 
     CDataCheckResult Run() {
@@ -33,7 +33,7 @@ public:
         return std::move(m_Result);
     }
 
-private:
+  private:
     template <typename... Args>
     void Problem(std::string_view pattern, const Args&... args) {
         m_Result.problems.push_back(Format(pattern, args...));
@@ -49,9 +49,9 @@ private:
             int shortFrom;
         };
         static constexpr CShape kShapes[] = {
-            {kTableWarriors, "warriors", 30, 239}, {kTableCountries, "countries", 34, -1},
-            {kTableFactions, "factions", 76, -1},  {kTableTechniques, "techniques", 34, -1},
-            {kTableSoldiers, "soldier types", 33, -1}, {kTableItems, "items", 10, -1},
+            {kTableWarriors, "warriors", 30, 239},       {kTableCountries, "countries", 34, -1},
+            {kTableFactions, "factions", 76, -1},        {kTableTechniques, "techniques", 34, -1},
+            {kTableSoldiers, "soldier types", 33, -1},   {kTableItems, "items", 10, -1},
             {kTablePersuade, "persuasion pairs", 3, -1},
         };
         for (const auto& s : kShapes) {
@@ -132,8 +132,8 @@ private:
                     Problem("warrior %d %s serves faction %d, which does not exist", w.m_Id, name,
                             w.m_Army);
                 else if (a->SlotOf(w.m_Id) < 0)
-                    Problem("warrior %d %s serves faction %d but is not among its members",
-                            w.m_Id, name, w.m_Army);
+                    Problem("warrior %d %s serves faction %d but is not among its members", w.m_Id,
+                            name, w.m_Army);
             }
             if (w.m_Id < 239 && w.m_Profile.empty())
                 Problem("warrior %d %s has no profile", w.m_Id, name);
@@ -179,8 +179,8 @@ private:
             if (k.m_Weather < 0 || k.m_Weather > 7)
                 Problem("country %d %s: weather %d out of range", k.m_Id, name, k.m_Weather);
             if (k.m_SelectTurns < 1 || k.m_SelectTurns > 5)
-                Problem("country %d %s: selectable after %d completed games, expected 1..5",
-                        k.m_Id, name, k.m_SelectTurns);
+                Problem("country %d %s: selectable after %d completed games, expected 1..5", k.m_Id,
+                        name, k.m_SelectTurns);
             if (!colours.insert(k.m_KeyColor).second)
                 Problem("country %d %s: key colour %d is used twice", k.m_Id, name, k.m_KeyColor);
         }
@@ -194,8 +194,7 @@ private:
             for (int n : k->m_Neighbours)
                 if (n != 999 && g.GetCountry(n) && seen.insert(n).second) todo.push_back(n);
         }
-        if (!g.m_CountryList.Records().empty() &&
-            seen.size() != g.m_CountryList.Records().size())
+        if (!g.m_CountryList.Records().empty() && seen.size() != g.m_CountryList.Records().size())
             Problem("the map is not connected: %d of %d countries reachable from country 0",
                     static_cast<int>(seen.size()),
                     static_cast<int>(g.m_CountryList.Records().size()));
@@ -223,7 +222,8 @@ private:
             bool competing = a.m_Id < CArmy::kCompeting;
             if (competing) {
                 CWarrior* ruler = g.GetWarrior(a.m_Ruler);
-                if (!ruler) Problem("faction %d %s: ruler %d does not exist", a.m_Id, name, a.m_Ruler);
+                if (!ruler)
+                    Problem("faction %d %s: ruler %d does not exist", a.m_Id, name, a.m_Ruler);
                 else if (!ruler->m_IsRuler)
                     Problem("faction %d %s: ruler %d is not marked as a ruler", a.m_Id, name,
                             a.m_Ruler);
@@ -252,8 +252,10 @@ private:
     void Techniques() {
         int levels[4] = {};
         for (auto& m : g.m_MazicList.Records()) {
-            if (m.m_Level >= 0 && m.m_Level <= 3) ++levels[m.m_Level];
-            else Problem("technique %d: level %d out of range", m.m_Id, m.m_Level);
+            if (m.m_Level >= 0 && m.m_Level <= 3)
+                ++levels[m.m_Level];
+            else
+                Problem("technique %d: level %d out of range", m.m_Id, m.m_Level);
             if (m.m_Attribute < 0 || m.m_Attribute > 11)
                 Problem("technique %d: attribute %d out of range", m.m_Id, m.m_Attribute);
         }
@@ -289,9 +291,9 @@ private:
     void Items() {
         for (auto& it : g.m_ItemList.Records()) {
             if (it.m_Kind == CItem::kTechnique && !g.m_MazicList.Records().empty()) {
-                bool any = std::any_of(g.m_MazicList.Records().begin(),
-                                       g.m_MazicList.Records().end(),
-                                       [&](const CMazic& m) { return m.m_Level == it.m_WazaGrade; });
+                bool any =
+                    std::any_of(g.m_MazicList.Records().begin(), g.m_MazicList.Records().end(),
+                                [&](const CMazic& m) { return m.m_Level == it.m_WazaGrade; });
                 if (!any)
                     Problem("item %d teaches a technique of level %d, which no technique has",
                             it.m_Id, it.m_WazaGrade);
@@ -302,7 +304,8 @@ private:
     void Persuasion() {
         for (auto& p : g.m_PersuadeList.Records())
             for (int id : {p.m_Persuader, p.m_Persuaded})
-                if (!g.GetWarrior(id)) Problem("persuasion pair names warrior %d, who does not exist", id);
+                if (!g.GetWarrior(id))
+                    Problem("persuasion pair names warrior %d, who does not exist", id);
     }
 
     void Dialogue() {
@@ -324,8 +327,10 @@ private:
         auto& s = m_Result.summary;
         int free = 0, members = 0;
         for (auto& w : g.m_WarriorList.Records()) {
-            if (w.m_Army == CWarrior::kFree) ++free;
-            else if (w.m_Army < CArmy::kCompeting) ++members;
+            if (w.m_Army == CWarrior::kFree)
+                ++free;
+            else if (w.m_Army < CArmy::kCompeting)
+                ++members;
         }
         s.push_back(Format("warriors:   %d (%d in the forty factions, %d free)",
                            static_cast<int>(g.m_WarriorList.Records().size()), members, free));

@@ -21,7 +21,8 @@ std::string CheckCampaignInvariants(CGameMain& g, bool afterYearTurn) {
             if (m == 999 || !g.GetWarrior(m)) continue;
             auto [it, fresh] = seat.emplace(m, id);
             if (!fresh && it->second != id)
-                return Format("warrior %d stands in the slots of factions %d and %d", m, it->second, id);
+                return Format("warrior %d stands in the slots of factions %d and %d", m, it->second,
+                              id);
         }
     }
     for (auto& w : g.m_WarriorList.Records()) {
@@ -37,7 +38,8 @@ std::string CheckCampaignInvariants(CGameMain& g, bool afterYearTurn) {
     for (auto& k : g.m_CountryList.Records()) {
         if (k.m_Owner == 999) continue;
         CArmy* owner = g.GetArmy(k.m_Owner);
-        if (!owner) return Format("country %d is owned by %d, which does not exist", k.m_Id, k.m_Owner);
+        if (!owner)
+            return Format("country %d is owned by %d, which does not exist", k.m_Id, k.m_Owner);
         if (owner->IsDestroyed())
             return Format("country %d is owned by the destroyed faction %d", k.m_Id, k.m_Owner);
     }
@@ -60,7 +62,8 @@ std::string CheckCampaignInvariants(CGameMain& g, bool afterYearTurn) {
             if (!owner) continue;
             for (int stock : owner->m_Stock)
                 if (stock < 0 || stock > 999)
-                    return Format("faction %d holds a stock of %d after the year turn", owner->m_Id, stock);
+                    return Format("faction %d holds a stock of %d after the year turn", owner->m_Id,
+                                  stock);
         }
     }
     return {};

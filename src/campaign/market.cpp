@@ -100,9 +100,9 @@ std::vector<CSpokenLine> CMarket::Buy(CGameMain& g) {
         lines.push_back({agent, g.SituationLine(agent, 0, 11)});
     } else {
         if (bonus > 0) PoorBargain(g, agent, lines);
-        lines.push_back({agent, Format("%s付了%s 數量：%d、獲得%s 數量：%d。"_b5, agent->m_Name,
-                                       army->CurrencyName(), cost, GoodName(good),
-                                       g.m_TradeAmount)});
+        lines.push_back(
+            {agent, Format("%s付了%s 數量：%d、獲得%s 數量：%d。"_b5, agent->m_Name,
+                           army->CurrencyName(), cost, GoodName(good), g.m_TradeAmount)});
     }
     FinishTrade(g, agent);
     return lines;

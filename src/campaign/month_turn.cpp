@@ -134,8 +134,12 @@ void CCampaign::PlayerTurn(CArmy* f, bool& advance) {
             if (UpkeepCut(f)) Announce(Format("%s消滅了士兵。"_b5, f->m_Name), 3000, Ruler(f));
             menu = 1000;
             break;
-        case kDiplomacyMonth: menu = 2000; break;
-        case kStrategyMonth: menu = 3000; break;
+        case kDiplomacyMonth:
+            menu = 2000;
+            break;
+        case kStrategyMonth:
+            menu = 3000;
+            break;
         case kBattleMonth:
             if (BranchMilestoneCheck()) {
                 advance = false;
@@ -151,8 +155,11 @@ void CCampaign::PlayerTurn(CArmy* f, bool& advance) {
             }
             menu = 4000;
             break;
-        case kPersonnelMonth: menu = 5000; break;
-        default: break;
+        case kPersonnelMonth:
+            menu = 5000;
+            break;
+        default:
+            break;
     }
     if (menu) m_Screen->OpenCommandMenu(menu);
 }
@@ -165,11 +172,20 @@ void CCampaign::ComputerTurn(CArmy* f) {
             TaxTurn(f);
             TradeTurn(f);
             break;
-        case kDiplomacyMonth: DiplomacyTurn(f); break;
-        case kStrategyMonth: StrategyTurn(f); break;
-        case kBattleMonth: BattleTurn(f); break;
-        case kPersonnelMonth: PersonnelTurn(f); break;
-        default: break;
+        case kDiplomacyMonth:
+            DiplomacyTurn(f);
+            break;
+        case kStrategyMonth:
+            StrategyTurn(f);
+            break;
+        case kBattleMonth:
+            BattleTurn(f);
+            break;
+        case kPersonnelMonth:
+            PersonnelTurn(f);
+            break;
+        default:
+            break;
     }
 }
 
@@ -182,7 +198,7 @@ bool CCampaign::EndOfMonth() {
         m_Screen->ChangeScene({CSceneRequest::EKind::Ending});
         return true;
     }
-    static constexpr int kMilestones[][2] = {{3, 3}, {5, 4}, {11, 5}, {15, 6},
+    static constexpr int kMilestones[][2] = {{3, 3},  {5, 4},  {11, 5}, {15, 6},
                                              {25, 7}, {30, 8}, {35, 9}};
     int fired = -1;
     for (const auto& m : kMilestones) {
@@ -236,8 +252,8 @@ void CCampaign::OpenMonth() {
     news.m_Text = g.Month() == 1 ? Format("%d 年%s。"_b5, g.Year(), phrase)
                                  : Format("%d 月%s。"_b5, g.Month(), phrase);
     if (g.Images())
-        news.m_Picture = g.Images()->LoadImage(Format("Month%02d", g.Month()),
-                                               EImageUse::SpriteWhiteKey);
+        news.m_Picture =
+            g.Images()->LoadImage(Format("Month%02d", g.Month()), EImageUse::SpriteWhiteKey);
     news.m_QueuedAt = TickCount();
     news.m_Duration = 3000;
     m_Screen->OnNews(news);

@@ -17,7 +17,8 @@ bool NewsQueue::Add(CNews news) {
 
 void NewsQueue::PopFront() {
     if (m_Count == 0) return;
-    for (int i = 1; i < m_Count; ++i) m_Items[static_cast<size_t>(i - 1)] = std::move(m_Items[static_cast<size_t>(i)]);
+    for (int i = 1; i < m_Count; ++i)
+        m_Items[static_cast<size_t>(i - 1)] = std::move(m_Items[static_cast<size_t>(i)]);
     m_Items[static_cast<size_t>(--m_Count)] = CNews{};
 }
 

@@ -12,12 +12,12 @@
 namespace valdane {
 
 class CArchiveError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class CArchive {
-public:
+  public:
     // A storing archive.
     CArchive() : m_Storing(true) {}
     // A loading archive over bytes that must outlive it.
@@ -54,7 +54,7 @@ public:
     size_t Position() const { return m_Storing ? m_Out.size() : m_Pos; }
     size_t Remaining() const { return m_Storing ? 0 : m_In.size() - m_Pos; }
 
-private:
+  private:
     const std::uint8_t* Take(size_t n);
 
     bool m_Storing;

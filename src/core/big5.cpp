@@ -14,7 +14,7 @@ constexpr char32_t kBullet = 0x2022;
 constexpr const char* kBulletBig5 = "\xA1\x45";
 
 class CIconv {
-public:
+  public:
     CIconv(const char* to, const char* from) : m_Cd(iconv_open(to, from)) {
         if (m_Cd == reinterpret_cast<iconv_t>(-1))
             throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
@@ -43,7 +43,7 @@ public:
         return true;
     }
 
-private:
+  private:
     iconv_t m_Cd;
 };
 
@@ -59,9 +59,12 @@ size_t Utf8SequenceLength(unsigned char b) {
 char32_t DecodeUtf8(std::string_view s) {
     auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
     switch (s.size()) {
-        case 1: return b(0);
-        case 2: return ((b(0) & 0x1Fu) << 6) | (b(1) & 0x3Fu);
-        case 3: return ((b(0) & 0x0Fu) << 12) | ((b(1) & 0x3Fu) << 6) | (b(2) & 0x3Fu);
+        case 1:
+            return b(0);
+        case 2:
+            return ((b(0) & 0x1Fu) << 6) | (b(1) & 0x3Fu);
+        case 3:
+            return ((b(0) & 0x0Fu) << 12) | ((b(1) & 0x3Fu) << 6) | (b(2) & 0x3Fu);
         default:
             return ((b(0) & 0x07u) << 18) | ((b(1) & 0x3Fu) << 12) | ((b(2) & 0x3Fu) << 6) |
                    (b(3) & 0x3Fu);
@@ -134,8 +137,8 @@ std::optional<std::string> Utf8ToBig5(std::string_view utf8, std::string* error)
         } else {
             std::string piece;
             // A character only counts when it comes back unchanged (CP950 has a few one-way codes).
-            bool ok = (cp < 0xE000 || cp > 0xF8FF) && conv.Convert(seq, piece) &&
-                      !piece.empty() && Big5ToUtf8(piece) == seq;
+            bool ok = (cp < 0xE000 || cp > 0xF8FF) && conv.Convert(seq, piece) && !piece.empty() &&
+                      Big5ToUtf8(piece) == seq;
             if (!ok) {
                 if (error)
                     *error = "character " + CodePointName(cp) + " at byte " + std::to_string(i) +

@@ -25,14 +25,18 @@ struct CUtf8Literal {
 // Decodes the character at i and advances i; returns 0xFFFFFFFF on malformed UTF-8.
 constexpr char32_t Decode(const char* s, std::size_t n, std::size_t& i) {
     auto b = static_cast<unsigned char>(s[i]);
-    std::size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3
-                                   : (b & 0xF8) == 0xF0 ? 4 : 0;
+    std::size_t len = b < 0x80             ? 1
+                      : (b & 0xE0) == 0xC0 ? 2
+                      : (b & 0xF0) == 0xE0 ? 3
+                      : (b & 0xF8) == 0xF0 ? 4
+                                           : 0;
     if (len == 0 || i + len > n) {
         ++i;
         return 0xFFFFFFFFu;
     }
     char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1Fu) : len == 3 ? (b & 0x0Fu) : (b & 0x07u);
-    for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
+    for (std::size_t k = 1; k < len; ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
     i += len;
     return cp;
 }
@@ -42,10 +46,13 @@ constexpr int CodeOf(char32_t cp) {
     std::size_t lo = 0, hi = std::size(kBig5MapCodePoints);
     while (lo < hi) {
         std::size_t mid = (lo + hi) / 2;
-        if (kBig5MapCodePoints[mid] < cp) lo = mid + 1;
-        else hi = mid;
+        if (kBig5MapCodePoints[mid] < cp)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
-    if (lo < std::size(kBig5MapCodePoints) && kBig5MapCodePoints[lo] == cp) return kBig5MapCodes[lo];
+    if (lo < std::size(kBig5MapCodePoints) && kBig5MapCodePoints[lo] == cp)
+        return kBig5MapCodes[lo];
     return -1;
 }
 
@@ -81,8 +88,9 @@ struct CCodePointLabel {
 
 template <CCodePointLabel Label>
 struct CharacterWithoutBig5Code {
-    static_assert(Label.IsEmpty(), "a Big5 literal holds a character that has no Big5 code "
-                                   "(its code point is the argument of CharacterWithoutBig5Code)");
+    static_assert(Label.IsEmpty(),
+                  "a Big5 literal holds a character that has no Big5 code "
+                  "(its code point is the argument of CharacterWithoutBig5Code)");
     static constexpr bool ok = true;
 };
 

@@ -27,9 +27,12 @@ void Pad(std::string& out, const std::string& body, int width, bool zero, bool l
 
 std::string IntText(const CFormatArg& a) {
     switch (a.kind) {
-        case CFormatArg::Kind::Int: return std::to_string(a.i);
-        case CFormatArg::Kind::Real: return std::to_string(static_cast<std::int64_t>(a.r));
-        case CFormatArg::Kind::Text: return std::string(a.s);
+        case CFormatArg::Kind::Int:
+            return std::to_string(a.i);
+        case CFormatArg::Kind::Real:
+            return std::to_string(static_cast<std::int64_t>(a.r));
+        case CFormatArg::Kind::Text:
+            return std::string(a.s);
     }
     return {};
 }
@@ -95,9 +98,15 @@ std::string FormatArgs(std::string_view pattern, const std::vector<CFormatArg>& 
                 Pad(out, a.kind == CFormatArg::Kind::Text ? std::string(a.s) : IntText(a), width,
                     false, left);
                 break;
-            case 'f': Pad(out, RealText(a, precision), width, zero, left); break;
-            case 'c': Pad(out, std::string(1, static_cast<char>(a.i)), width, false, left); break;
-            default: Pad(out, IntText(a), width, zero && !left, left); break;
+            case 'f':
+                Pad(out, RealText(a, precision), width, zero, left);
+                break;
+            case 'c':
+                Pad(out, std::string(1, static_cast<char>(a.i)), width, false, left);
+                break;
+            default:
+                Pad(out, IntText(a), width, zero && !left, left);
+                break;
         }
     }
     return out;

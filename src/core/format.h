@@ -19,8 +19,8 @@ struct CFormatArg {
     std::string_view s;
 
     template <typename T>
-        requires std::is_integral_v<T>
-    CFormatArg(T v) : kind(Kind::Int), i(static_cast<std::int64_t>(v)) {}
+    requires std::is_integral_v<T> CFormatArg(T v)
+        : kind(Kind::Int), i(static_cast<std::int64_t>(v)) {}
     CFormatArg(double v) : kind(Kind::Real), r(v) {}
     CFormatArg(float v) : kind(Kind::Real), r(v) {}
     CFormatArg(std::string_view v) : kind(Kind::Text), s(v) {}

@@ -11,7 +11,7 @@
 namespace valdane {
 
 class CRandom {
-public:
+  public:
     static constexpr std::uint32_t kMultiplier = 214013u;
     static constexpr std::uint32_t kIncrement = 2531011u;
 
@@ -23,37 +23,37 @@ public:
     std::uint32_t State() const { return m_State; }
     void SetState(std::uint32_t state) { m_State = state; }
 
-private:
+  private:
     std::uint32_t m_State = 1;
 };
 
 // The millisecond count since the machine started ("tick count").
 class IClock {
-public:
+  public:
     virtual ~IClock() = default;
     virtual std::uint32_t Millis() = 0;
 };
 
 // The real clock: monotonic milliseconds since boot, wrapping like a 32-bit tick count.
 class CRealClock final : public IClock {
-public:
+  public:
     std::uint32_t Millis() override;
 };
 
 // Always the same reading.
 class CFixedClock final : public IClock {
-public:
+  public:
     explicit CFixedClock(std::uint32_t ms = 0) : m_Ms(ms) {}
     std::uint32_t Millis() override { return m_Ms; }
     void Set(std::uint32_t ms) { m_Ms = ms; }
 
-private:
+  private:
     std::uint32_t m_Ms;
 };
 
 // Starts at a reading and advances by a fixed step after every read.
 class CSteppingClock final : public IClock {
-public:
+  public:
     CSteppingClock(std::uint32_t start, std::uint32_t step) : m_Ms(start), m_Step(step) {}
     std::uint32_t Millis() override {
         std::uint32_t now = m_Ms;
@@ -61,7 +61,7 @@ public:
         return now;
     }
 
-private:
+  private:
     std::uint32_t m_Ms;
     std::uint32_t m_Step;
 };
@@ -84,7 +84,7 @@ int Random(int n);
 
 // Restores a generator state and clock for the length of a scope (tests and tools).
 class CRandomScope {
-public:
+  public:
     explicit CRandomScope(std::uint32_t state, IClock* clock = nullptr)
         : m_SavedState(GameRandom().State()) {
         GameRandom().SetState(state);
@@ -97,7 +97,7 @@ public:
     CRandomScope(const CRandomScope&) = delete;
     CRandomScope& operator=(const CRandomScope&) = delete;
 
-private:
+  private:
     std::uint32_t m_SavedState;
 };
 

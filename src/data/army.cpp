@@ -130,7 +130,8 @@ int CArmyList::AllyCount(const CArmy* army) {
 }
 
 CRect CArmyList::FlagCell(int id) const {
-    if (id == 999) return CRect::FromSize(0, (kFlagRows - 1) * kFlagHeight, kFlagWidth, kFlagHeight);
+    if (id == 999)
+        return CRect::FromSize(0, (kFlagRows - 1) * kFlagHeight, kFlagWidth, kFlagHeight);
     if (id < 0 || id >= CArmy::kCompeting) return {};
     return CRect::FromSize(id % kFlagColumns * kFlagWidth, id / kFlagColumns * kFlagHeight,
                            kFlagWidth, kFlagHeight);

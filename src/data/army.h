@@ -15,7 +15,7 @@ class CWarriorList;
 class CCountryList;
 
 class CArmy {
-public:
+  public:
     static constexpr int kSlots = 10;
     static constexpr int kFrontSlots = 5;
     static constexpr int kActive = 0;
@@ -53,7 +53,7 @@ public:
 std::string GoodName(int good);
 
 class CArmyList {
-public:
+  public:
     static constexpr int kFlagWidth = 23;
     static constexpr int kFlagHeight = 15;
     static constexpr int kFlagColumns = 5;
@@ -77,7 +77,7 @@ public:
     const std::vector<CArmy>& Records() const { return m_Records; }
     const IImage* FlagSheet() const { return m_Flag.get(); }
 
-private:
+  private:
     std::unique_ptr<IImage> m_Flag;
     std::vector<CArmy> m_Records;
     CGameMain* m_GameMain = nullptr;

@@ -20,7 +20,7 @@ const CDialogueTables& BuiltInDialogue();
 
 // The program's own tables as a table source.
 class CBuiltInTableSource final : public ITableSource {
-public:
+  public:
     std::optional<std::string_view> Open(int id) const override;
 };
 

@@ -127,8 +127,9 @@ int CCountryList::TotalPower(const CArmy* army) const {
 
 int CCountryList::CountOwned(const CArmy* army) const {
     if (!army) return 0;
-    return static_cast<int>(std::count_if(m_Records.begin(), m_Records.end(),
-                                          [&](const CCountry& k) { return k.m_Owner == army->m_Id; }));
+    return static_cast<int>(
+        std::count_if(m_Records.begin(), m_Records.end(),
+                      [&](const CCountry& k) { return k.m_Owner == army->m_Id; }));
 }
 
 void CCountryList::ReleaseOwned(const CArmy* army) {

@@ -14,7 +14,7 @@ namespace valdane {
 class CArmy;
 
 class CCountry {
-public:
+  public:
     // Fields in their stored (and saved) order.
     std::int32_t m_Id = 999;
     std::string m_Name;
@@ -45,7 +45,7 @@ std::string TerrainName(int terrain);
 std::string WeatherName(int weather);
 
 class CCountryList {
-public:
+  public:
     static constexpr int kCellWidth = 110;
     static constexpr int kCellHeight = 106;
     static constexpr int kColumns = 10;
@@ -75,7 +75,7 @@ public:
     const IImage* Sheet(int colour) const { return m_Sheets[colour].get(); }  // blue, yellow, red
     const IImage* CheckMap() const { return m_CheckMap.get(); }
 
-private:
+  private:
     std::unique_ptr<IImage> m_Sheets[3];  // "kuni_blue", "kuni_yellow", "kuni_red"
     std::unique_ptr<IImage> m_CheckMap;   // "checkmap"
     CGameMain* m_GameMain = nullptr;

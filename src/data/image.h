@@ -10,7 +10,7 @@
 namespace valdane {
 
 class IImage {
-public:
+  public:
     virtual ~IImage() = default;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
@@ -19,14 +19,14 @@ public:
 };
 
 enum class EImageUse {
-    Sprite,  // drawn, with magenta (255, 0, 255) as its transparent colour
+    Sprite,          // drawn, with magenta (255, 0, 255) as its transparent colour
     SpriteWhiteKey,  // drawn, with white as its transparent colour (the month pictures)
-    Plain,   // drawn, no transparent colour
-    Bitmap,  // read pixel by pixel (the hit-test map), never drawn
+    Plain,           // drawn, no transparent colour
+    Bitmap,          // read pixel by pixel (the hit-test map), never drawn
 };
 
 class IImageLoader {
-public:
+  public:
     virtual ~IImageLoader() = default;
     // Null when the picture is missing or cannot be read.
     virtual std::unique_ptr<IImage> LoadImage(std::string_view name, EImageUse use) = 0;

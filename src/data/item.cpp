@@ -11,9 +11,8 @@ namespace valdane {
 namespace {
 
 // The five abilities an item may raise, in the order its effect is looked up.
-constexpr std::int32_t CItem::*kAmounts[] = {&CItem::m_Force, &CItem::m_Intellect,
-                                             &CItem::m_Charm, &CItem::m_Diplomacy,
-                                             &CItem::m_Loyalty};
+constexpr std::int32_t CItem::*kAmounts[] = {&CItem::m_Force, &CItem::m_Intellect, &CItem::m_Charm,
+                                             &CItem::m_Diplomacy, &CItem::m_Loyalty};
 constexpr std::int32_t CWarrior::*kAbilities[] = {&CWarrior::m_Force, &CWarrior::m_Intellect,
                                                   &CWarrior::m_Charm, &CWarrior::m_Diplomacy,
                                                   &CWarrior::m_Loyalty};

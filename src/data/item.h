@@ -11,7 +11,7 @@ namespace valdane {
 class CWarrior;
 
 class CItem {
-public:
+  public:
     enum : int { kAbility = 0, kTechnique = 1, kSoldierType = 2 };
 
     std::int32_t m_Id = 999;
@@ -41,7 +41,7 @@ public:
 };
 
 class CItemList {
-public:
+  public:
     void Load(const CDataContext& ctx);
     CItem* Find(int id) { return FindById(m_Records, id); }
     void Release() { m_Records.clear(); }
@@ -49,7 +49,7 @@ public:
     std::vector<CItem>& Records() { return m_Records; }
     const std::vector<CItem>& Records() const { return m_Records; }
 
-private:
+  private:
     std::vector<CItem> m_Records;
     CGameMain* m_GameMain = nullptr;
 };

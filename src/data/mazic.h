@@ -10,7 +10,7 @@
 namespace valdane {
 
 class CMazic {
-public:
+  public:
     std::int32_t m_Id = 999;
     std::string m_Name;
     std::int32_t m_Level = 0;
@@ -24,7 +24,7 @@ public:
 };
 
 class CMazicList {
-public:
+  public:
     void Load(const CDataContext& ctx);
     CMazic* Find(int id) { return FindById(m_Records, id); }
     void Release() { m_Records.clear(); }
@@ -37,7 +37,7 @@ public:
     std::vector<CMazic>& Records() { return m_Records; }
     const std::vector<CMazic>& Records() const { return m_Records; }
 
-private:
+  private:
     std::vector<CMazic> m_Records;
     CGameMain* m_GameMain = nullptr;
 };

@@ -28,7 +28,7 @@ enum : int {
 
 // Where tables come from: the program's own (the default) or a test's fixtures.
 class ITableSource {
-public:
+  public:
     virtual ~ITableSource() = default;
     // The table's bytes, or nothing when there is no table with that id.
     virtual std::optional<std::string_view> Open(int id) const = 0;
@@ -41,7 +41,7 @@ bool ToInt(std::string_view field, std::int32_t& target);
 
 // A cursor over the fields of one line (and, past its end, of the following lines).
 class CFieldCursor {
-public:
+  public:
     static constexpr size_t kFieldBuffer = 1024;  // a field holds at most 1023 bytes
 
     CFieldCursor(std::string_view text, size_t pos) : m_Text(text), m_Pos(pos) {}
@@ -56,14 +56,14 @@ public:
     void Text(std::string& target) { target.assign(NextField()); }
     void Skip() { NextField(); }
 
-private:
+  private:
     std::string_view m_Text;
     size_t m_Pos;
     char m_Buffer[kFieldBuffer];
 };
 
 class ParamTable {
-public:
+  public:
     explicit ParamTable(std::string_view bytes);
 
     // Calls fn(cursor) for every data line, in table order.
@@ -83,7 +83,7 @@ public:
 
     std::string_view Text() const { return m_Text; }
 
-private:
+  private:
     bool IsDataLine(size_t pos) const;
 
     std::string_view m_Text;

@@ -13,7 +13,7 @@ struct CPersuade {
 };
 
 class CPersuadeList {
-public:
+  public:
     void Load(const CDataContext& ctx);
     void Release() { m_Records.clear(); }
     // The script of the first pair that matches, -1 if none.
@@ -21,7 +21,7 @@ public:
 
     const std::vector<CPersuade>& Records() const { return m_Records; }
 
-private:
+  private:
     std::vector<CPersuade> m_Records;
     CGameMain* m_GameMain = nullptr;
 };

@@ -8,7 +8,7 @@
 namespace valdane {
 
 class CSoldier {
-public:
+  public:
     std::int32_t m_Id = 999;
     std::string m_Name;
     std::int32_t m_AttackInit = 0;
@@ -24,7 +24,7 @@ public:
 };
 
 class CSoldierList {
-public:
+  public:
     static constexpr int kDragonKnights = 19;  // the type the soldier-type item gives
 
     void Load(const CDataContext& ctx);
@@ -36,7 +36,7 @@ public:
     std::vector<CSoldier>& Records() { return m_Records; }
     const std::vector<CSoldier>& Records() const { return m_Records; }
 
-private:
+  private:
     std::vector<CSoldier> m_Records;
     CGameMain* m_GameMain = nullptr;
 };

@@ -57,13 +57,13 @@ void CWarrior::Serialize(CArchive& ar) {
     ar.Int(m_Id);
     ar.Int(m_IsRuler);
     ar.String(m_Name);
-    for (std::int32_t* v : {&m_Force, &m_Intellect, &m_Charm, &m_Diplomacy, &m_Health,
-                            &m_Loyalty, &m_Ideology, &m_Dialogue, &m_Soldiers, &m_SoldierType,
-                            &m_TroopAttack, &m_TroopDefence, &m_Morale, &m_Army})
+    for (std::int32_t* v : {&m_Force, &m_Intellect, &m_Charm, &m_Diplomacy, &m_Health, &m_Loyalty,
+                            &m_Ideology, &m_Dialogue, &m_Soldiers, &m_SoldierType, &m_TroopAttack,
+                            &m_TroopDefence, &m_Morale, &m_Army})
         ar.Int(*v);
     ar.Ints(m_Waza);
-    for (std::int32_t* v : {&m_WazaAwake, &m_Face, &m_Figure, &m_Extra, &m_Attribute,
-                            &m_Experience, &m_Training, &m_Wounds, &m_WazaVoice})
+    for (std::int32_t* v : {&m_WazaAwake, &m_Face, &m_Figure, &m_Extra, &m_Attribute, &m_Experience,
+                            &m_Training, &m_Wounds, &m_WazaVoice})
         ar.Int(*v);
     ar.String(m_Profile);
     for (std::int32_t* v :
@@ -104,11 +104,13 @@ void CWarriorList::Load(const CDataContext& ctx) {
         c.Int(w.m_Id);
         c.Text(w.m_Name);
         for (std::int32_t* v :
-             {&w.m_IsRuler, &w.m_Force, &w.m_Intellect, &w.m_Charm, &w.m_Diplomacy, &w.m_Health,
-              &w.m_Loyalty, &w.m_Ideology, &w.m_Dialogue, &w.m_Soldiers, &w.m_SoldierType,
-              &w.m_TroopAttack, &w.m_TroopDefence, &w.m_Morale, &w.m_Army, &w.m_Waza[0],
-              &w.m_Waza[1], &w.m_Waza[2], &w.m_WazaAwake, &w.m_Face, &w.m_Figure, &w.m_Extra,
-              &w.m_Attribute, &w.m_Experience, &w.m_Training, &w.m_Wounds, &w.m_WazaVoice})
+             {&w.m_IsRuler,      &w.m_Force,    &w.m_Intellect,   &w.m_Charm,
+              &w.m_Diplomacy,    &w.m_Health,   &w.m_Loyalty,     &w.m_Ideology,
+              &w.m_Dialogue,     &w.m_Soldiers, &w.m_SoldierType, &w.m_TroopAttack,
+              &w.m_TroopDefence, &w.m_Morale,   &w.m_Army,        &w.m_Waza[0],
+              &w.m_Waza[1],      &w.m_Waza[2],  &w.m_WazaAwake,   &w.m_Face,
+              &w.m_Figure,       &w.m_Extra,    &w.m_Attribute,   &w.m_Experience,
+              &w.m_Training,     &w.m_Wounds,   &w.m_WazaVoice})
             c.Int(*v);
         c.Text(w.m_Profile);
         m_Records.push_back(std::move(w));
@@ -161,8 +163,7 @@ std::string CLineTables::SituationLine(const CWarrior* w, int situation, int ent
 }
 
 std::string CLineTables::MonthLine(const CWarrior* w, int month) const {
-    if (!w || !m_Tables || w->m_Dialogue < 0 || w->m_Dialogue >= kSets || month < 1 ||
-        month > 12)
+    if (!w || !m_Tables || w->m_Dialogue < 0 || w->m_Dialogue >= kSets || month < 1 || month > 12)
         return {};
     int variant = Random(2);
     return At(m_Tables->months,

@@ -14,7 +14,7 @@ namespace valdane {
 class CSoldierList;
 
 class CWarrior {
-public:
+  public:
     // Fields in their stored (and saved) order.
     std::int32_t m_Id = 999;
     std::int32_t m_IsRuler = 0;
@@ -32,7 +32,7 @@ public:
     std::int32_t m_TroopAttack = 0;
     std::int32_t m_TroopDefence = 0;
     std::int32_t m_Morale = 0;
-    std::int32_t m_Army = 0;  // faction served; 40 free, 999 gone
+    std::int32_t m_Army = 0;                // faction served; 40 free, 999 gone
     std::int32_t m_Waza[3] = {99, 99, 99};  // technique ids; 0 or above 150 is an empty slot
     std::int32_t m_WazaAwake = 0;           // technique gauge
     std::int32_t m_Face = 999;
@@ -72,7 +72,7 @@ public:
 void TrainTroop(CWarrior* warrior, int points, bool byPlayer, CSoldierList& soldiers);
 
 class CWarriorList {
-public:
+  public:
     void Load(const CDataContext& ctx);
     CWarrior* Find(int id) { return FindById(m_Records, id); }
     CWarrior* FindByName(std::string_view name) { return FindByNameIn(m_Records, name); }
@@ -90,7 +90,7 @@ public:
     std::vector<CWarrior>& Records() { return m_Records; }
     const std::vector<CWarrior>& Records() const { return m_Records; }
 
-private:
+  private:
     std::vector<CWarrior> m_Records;
     CGameMain* m_GameMain = nullptr;
 };
@@ -103,7 +103,7 @@ struct CDialogueTables {
 };
 
 class CLineTables {
-public:
+  public:
     static constexpr int kSets = 13;
     static constexpr int kPhrases = 26;
     static constexpr int kSituations = 6;
@@ -118,7 +118,7 @@ public:
     // The line spoken at the start of the player's turn; the variant is Random(2).
     std::string MonthLine(const CWarrior* warrior, int month) const;
 
-private:
+  private:
     static std::string At(std::span<const std::string_view> table, size_t index);
     const CDialogueTables* m_Tables;
 };

@@ -12,7 +12,7 @@ namespace {
 
 // Remembers what the rules asked of the screens.
 class CRecordingScreen final : public ICampaignScreen {
-public:
+  public:
     std::vector<CSceneRequest> scenes;
     std::vector<std::string> news;
     std::vector<int> menus;
@@ -28,7 +28,7 @@ public:
 };
 
 class CampaignTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g.InitCampaign();
         g.ChooseFaction(0);
@@ -149,7 +149,8 @@ TEST_F(CampaignTest, UpkeepCutPlayerStopsAtTheExcessComputerCompletesThePass) {
         k->m_Owner = owner;
         k->m_Power = 100;  // capacity 1000
         CArmy* a = A(owner);
-        std::vector<int> ids = owner == 0 ? std::vector<int>{10, 11, 12} : std::vector<int>{20, 21, 22};
+        std::vector<int> ids =
+            owner == 0 ? std::vector<int>{10, 11, 12} : std::vector<int>{20, 21, 22};
         Seat(a, ids);
         for (int id : ids) W(id)->m_Soldiers = 334;  // 1002: an excess of 2
         EXPECT_TRUE(rules.UpkeepCut(a));
@@ -303,8 +304,11 @@ TEST_F(CampaignTest, CountryEvents) {
     for (int id : o->m_Members)
         if (CWarrior* w = W(id)) w->m_Soldiers = 990;
     rules.ApplyCountryEvent(13, k, o);
-    for (int id : o->m_Members)
-        if (CWarrior* w = W(id)) EXPECT_EQ(w->m_Soldiers, 1000);
+    for (int id : o->m_Members) {
+        if (CWarrior* w = W(id)) {
+            EXPECT_EQ(w->m_Soldiers, 1000);
+        }
+    }
 }
 
 TEST_F(CampaignTest, NegotiationAndSellingAtTheCap) {

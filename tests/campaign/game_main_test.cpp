@@ -1,10 +1,11 @@
+#include "campaign/game_main.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
 #include "campaign/data_check.h"
-#include "campaign/game_main.h"
 #include "core/big5_literal.h"
 #include "core/random.h"
 #include "data/builtin_tables.h"
@@ -13,7 +14,7 @@ namespace valdane {
 namespace {
 
 class CMemoryProfile final : public IProfile {
-public:
+  public:
     std::map<std::string, int> values;
     int GetInt(std::string_view key, int fallback) override {
         auto it = values.find(std::string(key));
@@ -176,7 +177,8 @@ TEST(MarketTest, PricesStayWithinTheirBounds) {
             CRandomScope scope(1, &clock);
             CRandom probe;
             probe.Rand();
-            if ((static_cast<std::uint32_t>(probe.Rand()) + t) % 40 != static_cast<std::uint32_t>(draw))
+            if ((static_cast<std::uint32_t>(probe.Rand()) + t) % 40 !=
+                static_cast<std::uint32_t>(draw))
                 continue;
             m.UpdatePrices();
             return m.m_Price[0];

@@ -21,7 +21,12 @@ TEST(RandomTest, RandomDiscardsOneDrawAndAddsTheClock) {
     CRandomScope scope(1, &clock);
     // Draws 41 (discarded) and 18467: (18467 + 1000) % 10.
     EXPECT_EQ(Random(10), 7);
-    EXPECT_EQ(GameRandom().State(), [] { CRandom r; r.Rand(); r.Rand(); return r.State(); }());
+    EXPECT_EQ(GameRandom().State(), [] {
+        CRandom r;
+        r.Rand();
+        r.Rand();
+        return r.State();
+    }());
     // Next pair 6334 (discarded), 26500: (26500 + 1000) % 40.
     EXPECT_EQ(Random(40), 27500 % 40);
 }

@@ -12,7 +12,7 @@
 namespace valdane::testing {
 
 class CFixtureTables final : public ITableSource {
-public:
+  public:
     void Set(int id, std::string bytes) { m_Tables[id] = std::move(bytes); }
     std::optional<std::string_view> Open(int id) const override {
         auto it = m_Tables.find(id);
@@ -20,13 +20,13 @@ public:
         return std::string_view(it->second);
     }
 
-private:
+  private:
     std::map<int, std::string> m_Tables;
 };
 
 // A picture of one colour per pixel, given row by row.
 class CFixtureImage final : public IImage {
-public:
+  public:
     CFixtureImage(int w, int h, std::uint32_t fill) : m_W(w), m_H(h), m_Pixels(w * h, fill) {}
     int Width() const override { return m_W; }
     int Height() const override { return m_H; }
@@ -35,16 +35,18 @@ public:
         color = m_Pixels[static_cast<size_t>(y * m_W + x)];
         return true;
     }
-    void Set(int x, int y, std::uint32_t color) { m_Pixels[static_cast<size_t>(y * m_W + x)] = color; }
+    void Set(int x, int y, std::uint32_t color) {
+        m_Pixels[static_cast<size_t>(y * m_W + x)] = color;
+    }
 
-private:
+  private:
     int m_W, m_H;
     std::vector<std::uint32_t> m_Pixels;
 };
 
 // Hands out pictures by name; names not registered are missing.
 class CFixtureImages final : public IImageLoader {
-public:
+  public:
     std::map<std::string, std::function<std::unique_ptr<IImage>()>> pictures;
     std::vector<std::string> requested;
 

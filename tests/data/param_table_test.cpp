@@ -1,7 +1,8 @@
+#include "data/param_table.h"
+
 #include <gtest/gtest.h>
 
 #include "core/big5_literal.h"
-#include "data/param_table.h"
 #include "data/warrior.h"
 #include "fixtures.h"
 
@@ -29,8 +30,8 @@ TEST(ToIntTest, Cases) {
         bool stored;
         std::int32_t value;
     } cases[] = {
-        {"12", true, 12},   {"12x", true, 12},  {"  -3", true, -3}, {"+7", true, 7},
-        {"", false, 555},   {"abc", false, 555}, {"-", false, 555},  {"99999999999", true, INT32_MAX},
+        {"12", true, 12}, {"12x", true, 12},   {"  -3", true, -3}, {"+7", true, 7},
+        {"", false, 555}, {"abc", false, 555}, {"-", false, 555},  {"99999999999", true, INT32_MAX},
     };
     for (const auto& c : cases) {
         std::int32_t v = 555;

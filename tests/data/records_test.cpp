@@ -22,11 +22,10 @@ TEST(WarriorTest, GrowthSteps) {
     struct Case {
         int force, counter, wantForce, wantCounter;
     } cases[] = {
-        {5, 10, 6, -10},   // a rise sets the counter to minus the threshold
-        {5, -10, 4, 0},    // a fall gives the threshold back
-        {10, 12, 10, -10}, // clamped at 10, counter spent all the same
-        {0, -15, 0, -5},
-        {5, 9, 5, 9},
+        {5, 10, 6, -10},    // a rise sets the counter to minus the threshold
+        {5, -10, 4, 0},     // a fall gives the threshold back
+        {10, 12, 10, -10},  // clamped at 10, counter spent all the same
+        {0, -15, 0, -5},   {5, 9, 5, 9},
     };
     for (const auto& c : cases) {
         CWarrior w;
@@ -74,11 +73,10 @@ TEST(WarriorTest, GaugeFromMoraleNeverAboveThree) {
 }
 
 class TrainTroopTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // Type 0: maxima 7/7, promotes to 1. Type 1: final, attack max 8, defence max 6.
-        tables.Set(kTableSoldiers,
-                   "h\n0,Skeletons,4,7,4,7,1\n1,Knights,5,8,5,6,999\n");
+        tables.Set(kTableSoldiers, "h\n0,Skeletons,4,7,4,7,1\n1,Knights,5,8,5,6,999\n");
         soldiers.Load({&tables, nullptr, nullptr});
     }
     CFixtureTables tables;
@@ -190,7 +188,7 @@ TEST(LineTablesTest, LookupsStayInRange) {
 }
 
 class CountryListTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string rows = "h\n";
         // Countries 0..2 in a row; 0 and 1 belong to faction 5, 2 to faction 6. Key colours:
@@ -205,8 +203,9 @@ protected:
                     std::to_string(power[i]) + ",50,1,2,3,4," + neighbours[i] +
                     ",0,1,2,999,999,999,999,999," + std::to_string(owners[i]) + ",1," +
                     std::to_string(100 * i) + ",20,5,6," + rgb[i] + ",,2\n";
-        rows += "40,Stray,10,10,50,1,2,3,4,999,999,999,999,999,999,0,1,2,999,999,999,999,999,"
-                "999,1,0,0,0,0,0,0,9,,1\n";
+        rows +=
+            "40,Stray,10,10,50,1,2,3,4,999,999,999,999,999,999,0,1,2,999,999,999,999,999,"
+            "999,1,0,0,0,0,0,0,9,,1\n";
         tables.Set(kTableCountries, rows);
     }
     CFixtureTables tables;
@@ -284,12 +283,14 @@ TEST_F(CountryListTest, MissingSheetReleasesEverything) {
 }
 
 class ArmyListTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto row = [](int id, const std::string& members, int state, const std::string& rel) {
-            std::string r = std::to_string(id) + ",F" + std::to_string(id) + ",Line one#nline two," +
-                            members + "," + std::to_string(state) + ",1,2,999,999,1,10,20,30,40";
-            for (int j = 0; j < 40; ++j) r += j < static_cast<int>(rel.size()) && rel[j] == '1' ? ",1" : ",0";
+            std::string r = std::to_string(id) + ",F" + std::to_string(id) +
+                            ",Line one#nline two," + members + "," + std::to_string(state) +
+                            ",1,2,999,999,1,10,20,30,40";
+            for (int j = 0; j < 40; ++j)
+                r += j < static_cast<int>(rel.size()) && rel[j] == '1' ? ",1" : ",0";
             for (int j = 0; j < 13; ++j) r += j == 0 ? "," + std::to_string(id) : ",999";
             return r + "\n";
         };
@@ -341,9 +342,11 @@ TEST_F(ArmyListTest, CompactMembers) {
     struct Case {
         std::vector<int> before, after;
     } cases[] = {
-        {{999, 999, 999, 999, 999, 999, 3, 999, 4, 999}, {3, 999, 999, 999, 999, 4, 999, 999, 999, 999}},
+        {{999, 999, 999, 999, 999, 999, 3, 999, 4, 999},
+         {3, 999, 999, 999, 999, 4, 999, 999, 999, 999}},
         {{999, 1, 999, 2, 999, 999, 999, 5, 999, 6}, {1, 2, 999, 999, 999, 5, 6, 999, 999, 999}},
-        {{999, 999, 999, 999, 999, 999, 999, 999, 999, 999}, {999, 999, 999, 999, 999, 999, 999, 999, 999, 999}},
+        {{999, 999, 999, 999, 999, 999, 999, 999, 999, 999},
+         {999, 999, 999, 999, 999, 999, 999, 999, 999, 999}},
     };
     for (const auto& c : cases) {
         CArmy a;

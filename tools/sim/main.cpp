@@ -29,10 +29,11 @@ struct COptions {
 };
 
 void Usage() {
-    std::fprintf(stderr,
-                 "usage: valdane-sim [--player ID] [--autopilot|--no-autopilot] [--months N]\n"
-                 "                   [--rand-state S] [--clock fixed|real] [--load FILE] [--save FILE]\n"
-                 "                   [--json] [--trace] [--check]\n");
+    std::fprintf(
+        stderr,
+        "usage: valdane-sim [--player ID] [--autopilot|--no-autopilot] [--months N]\n"
+        "                   [--rand-state S] [--clock fixed|real] [--load FILE] [--save FILE]\n"
+        "                   [--json] [--trace] [--check]\n");
 }
 
 bool ParseInt(const char* s, long long& v) {
@@ -44,7 +45,7 @@ bool ParseInt(const char* s, long long& v) {
 // The screens of a headless run: announcements go to the trace, scene changes are noted
 // for the driver below.
 class CSimScreen final : public ICampaignScreen {
-public:
+  public:
     bool trace = false;
     bool pending = false;
     CSceneRequest request{CSceneRequest::EKind::NewMonthMap};
@@ -155,26 +156,48 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         long long v;
-        if (a == "--player") { value(v); opt.player = static_cast<int>(v); }
-        else if (a == "--months") { value(v); opt.months = static_cast<int>(v); }
-        else if (a == "--rand-state") { value(v); opt.randState = static_cast<std::uint32_t>(v); }
-        else if (a == "--autopilot") opt.autopilot = true;
-        else if (a == "--no-autopilot") opt.autopilot = false;
+        if (a == "--player") {
+            value(v);
+            opt.player = static_cast<int>(v);
+        } else if (a == "--months") {
+            value(v);
+            opt.months = static_cast<int>(v);
+        } else if (a == "--rand-state") {
+            value(v);
+            opt.randState = static_cast<std::uint32_t>(v);
+        } else if (a == "--autopilot")
+            opt.autopilot = true;
+        else if (a == "--no-autopilot")
+            opt.autopilot = false;
         else if (a == "--clock") {
             std::string c = text();
-            if (c != "fixed" && c != "real") { Usage(); return 2; }
+            if (c != "fixed" && c != "real") {
+                Usage();
+                return 2;
+            }
             opt.fixedClock = c == "fixed";
+        } else if (a == "--load")
+            opt.load = text();
+        else if (a == "--save")
+            opt.save = text();
+        else if (a == "--json")
+            opt.json = true;
+        else if (a == "--trace")
+            opt.trace = true;
+        else if (a == "--check")
+            opt.check = true;
+        else if (a == "--help" || a == "-h") {
+            Usage();
+            return 0;
+        } else {
+            std::fprintf(stderr, "valdane-sim: unknown option %s\n", a.c_str());
+            Usage();
+            return 2;
         }
-        else if (a == "--load") opt.load = text();
-        else if (a == "--save") opt.save = text();
-        else if (a == "--json") opt.json = true;
-        else if (a == "--trace") opt.trace = true;
-        else if (a == "--check") opt.check = true;
-        else if (a == "--help" || a == "-h") { Usage(); return 0; }
-        else { std::fprintf(stderr, "valdane-sim: unknown option %s\n", a.c_str()); Usage(); return 2; }
     }
     if (!opt.autopilot) {
-        std::fprintf(stderr, "valdane-sim: without the autopilot the player's turns need the map screen\n");
+        std::fprintf(stderr,
+                     "valdane-sim: without the autopilot the player's turns need the map screen\n");
         return 2;
     }
 
@@ -187,7 +210,8 @@ int main(int argc, char** argv) {
     g.InitCampaign();
     if (!opt.load.empty()) {
         if (!CSaveFile::LoadFromFile(g, opt.load)) {
-            std::fprintf(stderr, "valdane-sim: %s is not a save file this game can read\n", opt.load.c_str());
+            std::fprintf(stderr, "valdane-sim: %s is not a save file this game can read\n",
+                         opt.load.c_str());
             return 1;
         }
         g.m_FromLoad = 0;
@@ -215,8 +239,8 @@ int main(int argc, char** argv) {
             bool yearTurn = g.m_MonthCount != monthBefore && g.m_MonthCount % 12 == 0;
             std::string broken = CheckCampaignInvariants(g, yearTurn);
             if (!broken.empty()) {
-                std::fprintf(stderr, "valdane-sim: %s-%02d: %s\n", g.Year() > 0 ? screen.Date().c_str() : "",
-                             g.Month(), broken.c_str());
+                std::fprintf(stderr, "valdane-sim: %s-%02d: %s\n",
+                             g.Year() > 0 ? screen.Date().c_str() : "", g.Month(), broken.c_str());
                 return 1;
             }
         }
@@ -224,8 +248,12 @@ int main(int argc, char** argv) {
         screen.pending = false;
         using EKind = CSceneRequest::EKind;
         switch (screen.request.kind) {
-            case EKind::GameOver: outcome = "game over"; break;
-            case EKind::Ending: outcome = "victory"; break;
+            case EKind::GameOver:
+                outcome = "game over";
+                break;
+            case EKind::Ending:
+                outcome = "victory";
+                break;
             case EKind::SecondYearStep:
                 // A story script of the player's faction plays first, then the step runs again.
                 if (rules.SecondYearStep() >= 0) rules.SecondYearStep();
@@ -235,7 +263,8 @@ int main(int argc, char** argv) {
             case EKind::Script:  // a milestone script: the month advanced with it
                 rules.OpenMonth();
                 break;
-            case EKind::BranchScene: break;  // needs the player; the autopilot never gets here
+            case EKind::BranchScene:
+                break;  // needs the player; the autopilot never gets here
         }
         if (screen.request.kind == EKind::GameOver || screen.request.kind == EKind::Ending) break;
         g.m_NewsQueue.Clear();
@@ -251,7 +280,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (opt.json) std::printf("%s\n", Summary(g, outcome).c_str());
+    if (opt.json)
+        std::printf("%s\n", Summary(g, outcome).c_str());
     else
         std::printf("valdane-sim: %s-%02d, %s\n", screen.Date().c_str(), 0, outcome);
     return 0;

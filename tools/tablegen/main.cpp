@@ -147,7 +147,7 @@ struct CTableShape {
     int id;
     const char* file;
     int columns;
-    int shortFrom;  // rows with this key or above have one column less (-1: none)
+    int shortFrom;           // rows with this key or above have one column less (-1: none)
     std::vector<long> keys;  // the key set the table must hold, in order
 };
 
@@ -208,19 +208,20 @@ std::string ConvertTable(const std::string& dir, const CTableShape& t) {
             if (data || (!fields[0].empty() && fields[0][0] >= '0' && fields[0][0] <= '9'))
                 Error(path, lineNo, "the first line must be the header of column titles");
         } else if (!data) {
-            Error(path, lineNo, "a data line must start with its non-negative key, not '" +
-                                    fields[0] + "'");
+            Error(path, lineNo,
+                  "a data line must start with its non-negative key, not '" + fields[0] + "'");
             continue;
         } else {
             int want = t.columns - (t.shortFrom >= 0 && key >= t.shortFrom ? 1 : 0);
             if (static_cast<int>(fields.size()) != want)
-                Error(path, lineNo, "row " + std::to_string(key) + " has " +
-                                        std::to_string(fields.size()) + " columns, table " +
-                                        std::to_string(t.id) + " needs " + std::to_string(want));
+                Error(path, lineNo,
+                      "row " + std::to_string(key) + " has " + std::to_string(fields.size()) +
+                          " columns, table " + std::to_string(t.id) + " needs " +
+                          std::to_string(want));
             for (size_t f = 0; f < fields.size(); ++f)
                 if (fields[f].size() > 1023)
-                    Error(path, lineNo, "column " + std::to_string(f + 1) +
-                                            " is longer than 1023 bytes");
+                    Error(path, lineNo,
+                          "column " + std::to_string(f + 1) + " is longer than 1023 bytes");
             keys.push_back(key);
         }
         out += *big5;
@@ -233,9 +234,10 @@ std::string ConvertTable(const std::string& dir, const CTableShape& t) {
         std::string where = i < t.keys.size() ? "expected key " + std::to_string(t.keys[i])
                                               : "unexpected extra rows";
         if (i < keys.size()) where += ", found " + std::to_string(keys[i]);
-        Error(path, 0, "table " + std::to_string(t.id) + " does not hold its rows in order (" +
-                           std::to_string(keys.size()) + " rows; after " + std::to_string(i) +
-                           " good rows: " + where + ")");
+        Error(path, 0,
+              "table " + std::to_string(t.id) + " does not hold its rows in order (" +
+                  std::to_string(keys.size()) + " rows; after " + std::to_string(i) +
+                  " good rows: " + where + ")");
     }
     return out;
 }
@@ -273,9 +275,9 @@ std::vector<std::string> ConvertLines(const std::string& dir, const CLineShape& 
             }
             auto fields = SplitFields(line);
             if (fields.size() != s.dims.size() + 1) {
-                Error(path, lineNo, "expected " + std::to_string(s.dims.size() + 1) +
-                                        " columns (indices and text), found " +
-                                        std::to_string(fields.size()));
+                Error(path, lineNo,
+                      "expected " + std::to_string(s.dims.size() + 1) +
+                          " columns (indices and text), found " + std::to_string(fields.size()));
                 continue;
             }
             size_t index = 0;
@@ -307,8 +309,8 @@ std::vector<std::string> ConvertLines(const std::string& dir, const CLineShape& 
     }
     size_t missing = static_cast<size_t>(std::count(seen.begin(), seen.end(), false));
     if (missing)
-        Error(anyPath, 0, std::string(s.name) + ": " + std::to_string(missing) +
-                              " entries have no text");
+        Error(anyPath, 0,
+              std::string(s.name) + ": " + std::to_string(missing) + " entries have no text");
     return texts;
 }
 
@@ -353,8 +355,7 @@ int WriteTables(const std::string& dir, const std::string& out) {
          "std::span<const CBuiltInTable> BuiltInTableBlobs() {\n"
          "    static const CBuiltInTable tables[] = {\n";
     for (const auto& t : tables)
-        o << "        {" << t.id << ", {kTable" << t.id << ", sizeof kTable" << t.id
-          << " - 1}},\n";
+        o << "        {" << t.id << ", {kTable" << t.id << ", sizeof kTable" << t.id << " - 1}},\n";
     o << "    };\n    return tables;\n}\n\n"
          "const CDialogueTables& BuiltInDialogue() {\n"
          "    static const CDialogueTables tables{kLines_phrases, kLines_situations, "
