@@ -18,7 +18,7 @@ struct CommandMenuItem {
 };
 
 class CFrameMessage {
-public:
+  public:
     static constexpr int kMaxItems = 4;
 
     int kind = 0;

@@ -35,7 +35,7 @@ struct CDataPaths {
 
 // The settings file as the campaign sees it (section "Valdane").
 class IProfile {
-public:
+  public:
     virtual ~IProfile() = default;
     virtual int GetInt(std::string_view key, int fallback) = 0;
     virtual void SetInt(std::string_view key, int value) = 0;
@@ -43,17 +43,22 @@ public:
 
 // Resolves the data folders (the application shell knows where they are).
 class IDataPathSource {
-public:
+  public:
     virtual ~IDataPathSource() = default;
     virtual CDataPaths Resolve() = 0;
 };
 
 // Month kinds of the calendar.
-enum EMonthKind : int { kTaxMonth = 1, kDiplomacyMonth = 2, kStrategyMonth = 3, kBattleMonth = 4,
-                        kPersonnelMonth = 5 };
+enum EMonthKind : int {
+    kTaxMonth = 1,
+    kDiplomacyMonth = 2,
+    kStrategyMonth = 3,
+    kBattleMonth = 4,
+    kPersonnelMonth = 5
+};
 
 class CGameMain {
-public:
+  public:
     static constexpr int kFirstYear = 997;
     static constexpr int kTurns = 40;
 
@@ -114,14 +119,18 @@ public:
     void MarkScriptSeen(int number) {
         if (number >= 0 && number < 512) m_ScriptSeen[number] = 1;
     }
-    bool ScriptSeen(int number) const { return number >= 0 && number < 512 && m_ScriptSeen[number]; }
+    bool ScriptSeen(int number) const {
+        return number >= 0 && number < 512 && m_ScriptSeen[number];
+    }
 
     // The warriors' lines.
     std::string Phrase(const CWarrior* w, int entry) const { return m_Lines.Phrase(w, entry); }
     std::string SituationLine(const CWarrior* w, int situation, int entry) const {
         return m_Lines.SituationLine(w, situation, entry);
     }
-    std::string MonthLine(const CWarrior* w, int month) const { return m_Lines.MonthLine(w, month); }
+    std::string MonthLine(const CWarrior* w, int month) const {
+        return m_Lines.MonthLine(w, month);
+    }
 
     // Members, in declaration order.
     int m_ClearCount = -1;
@@ -175,7 +184,7 @@ public:
     int m_EndingKind = 0;
     CLineTables m_Lines;
 
-private:
+  private:
     void ResetProgress();
     CDataContext DataContext() { return {m_Tables, m_Images, this}; }
     std::unique_ptr<IImage> LoadNumbered(const char* pattern, int number);

@@ -17,7 +17,7 @@ struct CSpokenLine {
 };
 
 class CMarket {
-public:
+  public:
     // The monthly drift: an unset price (0.0) is drawn afresh, any other moves by
     // Random(40) / 10 - 2; the result is kept within 0.2..2.9.
     void UpdatePrices();

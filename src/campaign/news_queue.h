@@ -27,7 +27,7 @@ struct CNews {
 };
 
 class NewsQueue {
-public:
+  public:
     static constexpr int kCapacity = 10;
 
     // False (and dropped) when the queue is full or the announcement holds nothing at all.
@@ -40,7 +40,7 @@ public:
 
     bool m_Started = false;  // the map has begun showing the queue
 
-private:
+  private:
     std::array<CNews, kCapacity> m_Items;
     int m_Count = 0;
 };
