@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build test play clean
+.PHONY: all deps configure build test play fuzz clean
 
 all: build
 
@@ -23,6 +23,14 @@ test: build
 
 play: build
 	@$(BUILD)/valdane-check
+
+# The fuzz targets, each for a bounded time (FUZZ_SECONDS), in their own clang build.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DVALDANE_FUZZ=ON -DVALDANE_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target valdane_fuzz_all
+	@cd build-fuzz && ctest --output-on-failure -R '_fuzz$$'
 
 clean:
 	rm -rf $(BUILD)

@@ -4,6 +4,7 @@
 
 #include "campaign/campaign.h"
 #include "campaign/invariants.h"
+#include "campaign/story_names.h"
 #include "core/big5_literal.h"
 #include "core/random.h"
 
@@ -336,6 +337,46 @@ TEST_F(CampaignTest, NegotiationAndSellingAtTheCap) {
     EXPECT_EQ(g.m_TradeAmount, 1);  // one unit given away
     EXPECT_EQ(player->m_Stock[1], 49);
     ASSERT_EQ(lines.size(), 1u);
+}
+
+TEST_F(CampaignTest, SecondYearStoryMoves) {
+    CArmy* player = A(0);
+    CWarrior* w[5];
+    for (int i = 0; i < 5; ++i) ASSERT_NE(w[i] = g.GetWarriorByName(kSecondYearWarriors[i]), nullptr);
+    CArmy* f[6];
+    for (int i = 0; i < 6; ++i) ASSERT_NE(f[i] = g.GetArmyByName(kSecondYearFactions[i]), nullptr);
+    ASSERT_EQ(f[5], player);  // the player's own faction is one of the six
+    ASSERT_NE(player->m_EventTable[2], 999);
+
+    // The player's script plays first, once.
+    EXPECT_EQ(rules.SecondYearStep(), player->m_EventTable[2]);
+    EXPECT_EQ(g.m_EventDone[2], 1);
+    EXPECT_NE(w[0]->m_Army, f[0]->m_Id);  // nothing moved yet
+
+    screen.news.clear();
+    w[1]->m_Soldiers = 300;
+    EXPECT_EQ(rules.SecondYearStep(), -1);
+    EXPECT_GE(f[0]->SlotOf(w[0]->m_Id), 0);
+    EXPECT_EQ(w[0]->m_Army, f[0]->m_Id);
+    EXPECT_EQ(w[0]->m_Soldiers, 0);
+    EXPECT_LT(f[1]->SlotOf(w[1]->m_Id), 0);  // she left her old faction ...
+    EXPECT_GE(f[2]->SlotOf(w[1]->m_Id), 0);  // ... for the third one
+    EXPECT_EQ(w[1]->m_Army, f[2]->m_Id);
+    EXPECT_GE(f[3]->SlotOf(w[2]->m_Id), 0);
+    EXPECT_EQ(w[3]->m_Army, CWarrior::kFree);
+    EXPECT_GE(player->SlotOf(w[4]->m_Id), 0);
+    // Four announcements: the fifth move is silent and the sixth joins the player's own faction.
+    EXPECT_EQ(screen.news.size(), 4u);
+    EXPECT_EQ(CheckCampaignInvariants(g, false), "");
+}
+
+TEST_F(CampaignTest, SecondYearMoveWithoutRoomTakesTheWarriorOutOfReach) {
+    CArmy* f1 = g.GetArmyByName(kSecondYearFactions[0]);
+    for (int s = 0; s < 10; ++s)
+        if (f1->m_Members[s] == 999) f1->m_Members[s] = 299;  // a full house
+    g.m_EventDone[2] = 1;
+    rules.SecondYearStep();
+    EXPECT_EQ(g.GetWarriorByName(kSecondYearWarriors[0])->m_Health, 0);
 }
 
 TEST_F(CampaignTest, AYearOfTurnsKeepsEveryPromise) {
