@@ -174,6 +174,7 @@ CSaveImage Capture(CGameMain& g, CCountryList& countries, CArmyList& armies,
 
 template <typename Record>
 bool SameIds(const std::vector<Record>& read, const std::vector<Record>& table) {
+    if (read.size() != table.size()) return false;
     for (size_t i = 0; i < read.size(); ++i)
         if (read[i].m_Id != table[i].m_Id) return false;
     return true;
@@ -198,9 +199,9 @@ bool IsSound(CGameMain& g, CSaveImage& s) {
     if (s.m_MonthCount < 0 || !InRange(s.m_PlayerArmy, 0, CArmy::kCompeting - 1) ||
         !s.armies->Find(s.m_PlayerArmy))
         return false;
-    // A saved index of -1 (a save at the very start of a month's turns) opens a fresh order
-    // when the map resumes; a month whose turns are all over is saved as 39.
-    if (!InRange(s.m_TurnIndex, -1, CGameMain::kTurns - 1)) return false;
+    // The index as the map resumes it: -1 and 40 (saved at the very start of a month's turns,
+    // or after they were all over) end the month's turns and open a fresh order.
+    if (!InRange(s.m_TurnIndex, -1, CGameMain::kTurns)) return false;
     bool seen[CGameMain::kTurns] = {};
     for (std::int32_t id : s.m_TurnOrder) {
         if (!InRange(id, 0, CGameMain::kTurns - 1) || seen[id]) return false;
@@ -214,8 +215,8 @@ bool IsSound(CGameMain& g, CSaveImage& s) {
         if (!InRange(w.m_Soldiers, -kMagnitudeLimit, kMagnitudeLimit)) return false;
     for (const CArmy& a : s.armies->Records())
         if (!InRange(a.m_Currency, 0, 3)) return false;
-    if (!(s.header == HeaderOf(*s.countries, *s.armies, *s.warriors, s.m_PlayerArmy,
-                               s.m_MonthCount)))
+    if (!(s.header ==
+          HeaderOf(*s.countries, *s.armies, *s.warriors, s.m_PlayerArmy, s.m_MonthCount)))
         return false;
 
     for (double price : s.m_Market.m_Price)
@@ -380,6 +381,8 @@ std::vector<std::uint8_t> CSaveFile::Store(CGameMain& game) {
 }
 
 bool CSaveFile::Restore(CGameMain& game, std::span<const std::uint8_t> bytes) {
+    CFileInfo header;
+    if (!ReadHeader(bytes, header)) return false;  // not worth copying the campaign for
     // The file is read over copies of the records, so a failure anywhere leaves the
     // campaign untouched.
     CCountryList countries;

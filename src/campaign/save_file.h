@@ -21,7 +21,7 @@ class CGameMain;
 
 // The header of a save file: what the slot dialog shows.
 class CFileInfo {
-public:
+  public:
     static constexpr std::int32_t kVersion = 2;
     static constexpr std::int32_t kKind = 1;
 
@@ -49,9 +49,9 @@ public:
 };
 
 class CSaveFile {
-public:
+  public:
     static constexpr int kSlots = 5;
-    // Larger files are not save files of this game (one is about 40 KB).
+    // Larger files are not save files of this game (one is about 90 KB).
     static constexpr size_t kMaxFileSize = 16u << 20;
 
     // The slot's file in the history folder; empty for a slot outside 0..4.
