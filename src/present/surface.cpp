@@ -1,0 +1,244 @@
+#include "present/surface.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace valdane {
+
+CSurface::CSurface(int width, int height)
+    : m_Width(std::max(0, width)),
+      m_Height(std::max(0, height)),
+      m_Pixels(static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height), 0) {}
+
+void CSurface::Fill(Pixel16 p) { std::fill(m_Pixels.begin(), m_Pixels.end(), p); }
+
+void CSurface::FillRect(CRect rect, Pixel16 p) {
+    CRect r = Intersect(rect, Rect());
+    if (r.IsEmpty()) return;
+    for (int y = r.top; y < r.bottom; ++y) std::fill(Row(y) + r.left, Row(y) + r.right, p);
+}
+
+CRect Intersect(CRect a, CRect b) {
+    CRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+    if (r.IsEmpty()) return {};
+    return r;
+}
+
+namespace {
+
+// The offsets i in [0, n) for which both the destination position d + i lies in
+// [0, dstSize) and the source position (s + i, or s + n - 1 - i when mirrored) lies in
+// [0, srcSize).
+void ClipSpan(int d, int s, int n, bool mirror, int dstSize, int srcSize, int& first, int& last) {
+    first = std::max(0, -d);
+    last = std::min(n, dstSize - d);
+    if (!mirror) {
+        first = std::max(first, -s);
+        last = std::min(last, srcSize - s);
+    } else {
+        first = std::max(first, s + n - srcSize);
+        last = std::min(last, s + n);
+    }
+}
+
+inline void CopyRowKeyed(Pixel16* d, const Pixel16* s, int n, Pixel16 key) {
+    for (int i = 0; i < n; ++i) {
+        Pixel16 p = s[i];
+        d[i] = p == key ? d[i] : p;
+    }
+}
+
+inline void CopyRowMirrored(Pixel16* d, const Pixel16* sEnd, int n, bool useKey, Pixel16 key) {
+    // sEnd points at the source pixel for d[0]; the source runs backwards.
+    if (useKey) {
+        for (int i = 0; i < n; ++i) {
+            Pixel16 p = sEnd[-i];
+            d[i] = p == key ? d[i] : p;
+        }
+    } else {
+        for (int i = 0; i < n; ++i) d[i] = sEnd[-i];
+    }
+}
+
+}  // namespace
+
+CKeyedSprite::CKeyedSprite(CSurface surface) : m_Surface(std::move(surface)) {
+    std::optional<Pixel16> key = m_Surface.ColorKey();
+    m_RowRuns.reserve(static_cast<size_t>(m_Surface.Height()) + 1);
+    for (int y = 0; y < m_Surface.Height(); ++y) {
+        m_RowRuns.push_back(static_cast<std::uint32_t>(m_Runs.size()));
+        const Pixel16* row = m_Surface.Row(y);
+        int x = 0, w = m_Surface.Width();
+        while (x < w) {
+            while (x < w && key && row[x] == *key) ++x;
+            int begin = x;
+            while (x < w && !(key && row[x] == *key)) ++x;
+            if (x > begin) m_Runs.push_back({static_cast<std::uint16_t>(begin), static_cast<std::uint16_t>(x)});
+        }
+    }
+    m_RowRuns.push_back(static_cast<std::uint32_t>(m_Runs.size()));
+}
+
+void CKeyedSprite::Draw(CSurface& dst, int x, int y) const {
+    int w = m_Surface.Width(), h = m_Surface.Height();
+    int j0 = std::max(0, -y), j1 = std::min(h, dst.Height() - y);
+    int left = std::max(0, -x), right = std::min(w, dst.Width() - x);
+    if (j0 >= j1 || left >= right) return;
+    for (int j = j0; j < j1; ++j) {
+        const Pixel16* src = m_Surface.Row(j);
+        Pixel16* d = dst.Row(y + j) + x;
+        for (std::uint32_t r = m_RowRuns[static_cast<size_t>(j)]; r < m_RowRuns[static_cast<size_t>(j) + 1]; ++r) {
+            int b = std::max<int>(m_Runs[r].begin, left), e = std::min<int>(m_Runs[r].end, right);
+            for (int i = b; i < e; ++i) d[i] = src[i];
+        }
+    }
+}
+
+void FastCopy(CSurface& dst, int x, int y, const CSurface& src, CRect srcRect, bool useKey) {
+    SpriteCopy(dst, x, y, srcRect.Width(), srcRect.Height(), src, srcRect.left, srcRect.top, useKey);
+}
+
+void SpriteCopy(CSurface& dst, int x, int y, int w, int h, const CSurface& src, int sx, int sy,
+                bool useKey, std::optional<Pixel16> key) {
+    bool mirrorX = w < 0, mirrorY = h < 0;
+    int width = std::abs(w), height = std::abs(h);
+    if (width == 0 || height == 0 || src.IsEmpty() || dst.IsEmpty()) return;
+    int i0, i1, j0, j1;
+    ClipSpan(x, sx, width, mirrorX, dst.Width(), src.Width(), i0, i1);
+    ClipSpan(y, sy, height, mirrorY, dst.Height(), src.Height(), j0, j1);
+    if (i0 >= i1 || j0 >= j1) return;
+    std::optional<Pixel16> k = key ? key : src.ColorKey();
+    bool keyed = useKey && k.has_value();
+    Pixel16 keyValue = k.value_or(0);
+    int n = i1 - i0;
+    for (int j = j0; j < j1; ++j) {
+        const Pixel16* srow = src.Row(mirrorY ? sy + height - 1 - j : sy + j);
+        Pixel16* d = dst.Row(y + j) + x + i0;
+        if (!mirrorX) {
+            const Pixel16* s = srow + sx + i0;
+            if (keyed) CopyRowKeyed(d, s, n, keyValue);
+            else std::memcpy(d, s, static_cast<size_t>(n) * sizeof(Pixel16));
+        } else {
+            CopyRowMirrored(d, srow + sx + width - 1 - i0, n, keyed, keyValue);
+        }
+    }
+}
+
+void StretchCopy(CSurface& dst, CRect dstRect, const CSurface& src, CRect srcRect, bool useKey) {
+    int dw = dstRect.Width(), dh = dstRect.Height(), sw = srcRect.Width(), sh = srcRect.Height();
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+    if (dw == sw && dh == sh) {
+        SpriteCopy(dst, dstRect.left, dstRect.top, sw, sh, src, srcRect.left, srcRect.top, useKey);
+        return;
+    }
+    CRect r = Intersect(dstRect, dst.Rect());
+    if (r.IsEmpty()) return;
+    bool keyed = useKey && src.ColorKey().has_value();
+    Pixel16 key = src.ColorKey().value_or(0);
+    for (int y = r.top; y < r.bottom; ++y) {
+        int syy = srcRect.top + (y - dstRect.top) * sh / dh;
+        if (syy < 0 || syy >= src.Height()) continue;
+        const Pixel16* srow = src.Row(syy);
+        Pixel16* d = dst.Row(y);
+        for (int x = r.left; x < r.right; ++x) {
+            int sxx = srcRect.left + (x - dstRect.left) * sw / dw;
+            if (sxx < 0 || sxx >= src.Width()) continue;
+            Pixel16 p = srow[sxx];
+            if (!keyed || p != key) d[x] = p;
+        }
+    }
+}
+
+void Blend50(CSurface& dst, const CSurface& src, CRect dstRect, CRect srcRect) {
+    int w = std::min(dstRect.Width(), srcRect.Width());
+    int h = std::min(dstRect.Height(), srcRect.Height());
+    if (w <= 0 || h <= 0) return;
+    int i0, i1, j0, j1;
+    ClipSpan(dstRect.left, srcRect.left, w, false, dst.Width(), src.Width(), i0, i1);
+    ClipSpan(dstRect.top, srcRect.top, h, false, dst.Height(), src.Height(), j0, j1);
+    if (i0 >= i1 || j0 >= j1) return;
+    int n = i1 - i0;
+    for (int j = j0; j < j1; ++j) {
+        const Pixel16* s = src.Row(srcRect.top + j) + srcRect.left + i0;
+        Pixel16* d = dst.Row(dstRect.top + j) + dstRect.left + i0;
+        for (int i = 0; i < n; ++i) {
+            Pixel16 p = s[i];
+            Pixel16 mixed = static_cast<Pixel16>(((d[i] >> 1) & kHalfMask) + ((p >> 1) & kHalfMask));
+            d[i] = p != 0 ? mixed : d[i];
+        }
+    }
+}
+
+namespace {
+
+template <typename Op>
+void ForEachPixel(CSurface& s, CRect rect, Op op) {
+    CRect r = Intersect(rect, s.Rect());
+    if (r.IsEmpty()) return;
+    for (int y = r.top; y < r.bottom; ++y) {
+        Pixel16* row = s.Row(y);
+        for (int x = r.left; x < r.right; ++x) row[x] = op(row[x]);
+    }
+}
+
+}  // namespace
+
+void Darken50(CSurface& s, CRect rect) {
+    ForEachPixel(s, rect, [](Pixel16 p) { return static_cast<Pixel16>((p >> 1) & kHalfMask); });
+}
+
+void Lighten50(CSurface& s, CRect rect) {
+    ForEachPixel(s, rect,
+                 [](Pixel16 p) { return static_cast<Pixel16>(((p >> 1) & kHalfMask) + kHalfMask); });
+}
+
+void Tint50(CSurface& s, CRect rect) {
+    ForEachPixel(s, rect,
+                 [](Pixel16 p) { return static_cast<Pixel16>(((p >> 1) & kHalfMask) + kTintAdd); });
+}
+
+void Brighten2x(CSurface& s, CRect rect) {
+    ForEachPixel(s, rect, [](Pixel16 p) {
+        int r = std::min(((p >> 11) & 0x1F) * 2, 0x1F);
+        int g = std::min(((p >> 5) & 0x3F) * 2, 0x3F);
+        int b = std::min((p & 0x1F) * 2, 0x1F);
+        return static_cast<Pixel16>((r << 11) | (g << 5) | b);
+    });
+}
+
+void DrawLine(CSurface& s, int x0, int y0, int x1, int y1, Pixel16 colour) {
+    int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    int stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    int x = x0, y = y0;
+    while (x != x1 || y != y1) {
+        s.Set(x, y, colour);
+        int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += stepX;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += stepY;
+        }
+    }
+}
+
+void FillHatched(CSurface& s, CRect rect, Pixel16 colour, std::optional<Pixel16> background) {
+    CRect r = Intersect(rect, s.Rect());
+    if (r.IsEmpty()) return;
+    for (int y = r.top; y < r.bottom; ++y) {
+        Pixel16* row = s.Row(y);
+        for (int x = r.left; x < r.right; ++x) {
+            bool line = ((x - y) & 7) == 0 || ((x + y) & 7) == 7;
+            if (line) row[x] = colour;
+            else if (background) row[x] = *background;
+        }
+    }
+}
+
+}  // namespace valdane

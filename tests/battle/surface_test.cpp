@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "present/surface.h"
+
+namespace valdane {
+namespace {
+
+// A picture whose pixel (x, y) holds a value naming its column and row.
+CSurface Numbered(int w, int h) {
+    CSurface s(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) s.Set(x, y, static_cast<Pixel16>(0x100 * (y + 1) + x + 1));
+    return s;
+}
+
+TEST(SurfaceTest, ColourConstants) {
+    EXPECT_EQ(kHalfMask, 0x7BEF);
+    EXPECT_EQ(kTintAdd, 0x0846);  // red 1, green 2, blue 6
+    EXPECT_EQ(kMagentaKey, 0xF81F);
+    EXPECT_EQ(ColorTo565(0xFF00FF), kMagentaKey);
+    EXPECT_EQ(Rgb565(255, 255, 255), 0xFFFF);
+    int r, g, b;
+    Rgb565ToRgb(0xFFFF, r, g, b);
+    EXPECT_EQ(r + g + b, 3 * 255);
+}
+
+TEST(SurfaceTest, SpriteCopyClipsAtTheLeftEdge) {
+    CSurface src = Numbered(32, 4), dst(64, 8);
+    SpriteCopy(dst, -10, 2, 32, 4, src, 0, 0, false);
+    // The picture without its first 10 columns, at x = 0.
+    EXPECT_EQ(dst.At(0, 2), src.At(10, 0));
+    EXPECT_EQ(dst.At(21, 5), src.At(31, 3));
+    EXPECT_EQ(dst.At(22, 2), 0);
+    EXPECT_EQ(dst.At(0, 1), 0);
+}
+
+TEST(SurfaceTest, SpriteCopyMirrors) {
+    CSurface src = Numbered(32, 4), dst(64, 8);
+    SpriteCopy(dst, 5, 1, -32, 4, src, 0, 0, false);
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(dst.At(5 + i, 1), src.At(31 - i, 0)) << i;
+    CSurface flipped(8, 8);
+    SpriteCopy(flipped, 0, 0, 4, -4, src, 0, 0, false);
+    EXPECT_EQ(flipped.At(2, 0), src.At(2, 3));
+    EXPECT_EQ(flipped.At(2, 3), src.At(2, 0));
+    // Mirrored and cut at the left edge: what is seen is the part of the mirrored picture that
+    // lies on the surface.
+    CSurface cut(64, 8);
+    SpriteCopy(cut, -10, 0, -32, 4, src, 0, 0, false);
+    for (int i = 0; i < 22; ++i) EXPECT_EQ(cut.At(i, 0), src.At(21 - i, 0)) << i;
+    EXPECT_EQ(cut.At(22, 0), 0);
+}
+
+TEST(SurfaceTest, SpriteCopyClipsToBothSurfaces) {
+    CSurface src = Numbered(10, 10), dst(16, 16);
+    SpriteCopy(dst, 12, 13, 10, 10, src, 0, 0, false);  // right and bottom cut
+    EXPECT_EQ(dst.At(15, 15), src.At(3, 2));
+    SpriteCopy(dst, 0, 0, 10, 10, src, 6, 6, false);  // the area reaches past the source
+    EXPECT_EQ(dst.At(3, 3), src.At(9, 9));
+    EXPECT_EQ(dst.At(4, 4), 0);
+    CSurface untouched(4, 4);
+    SpriteCopy(untouched, 4, 0, 10, 10, src, 0, 0, false);
+    SpriteCopy(untouched, 0, 0, 0, 5, src, 0, 0, false);
+    for (Pixel16 p : untouched.Pixels()) EXPECT_EQ(p, 0);
+}
+
+TEST(SurfaceTest, KeyedCopiesLeaveTheKeyOut) {
+    CSurface src(4, 1), dst(4, 1);
+    src.Set(0, 0, kMagentaKey);
+    src.Set(1, 0, 0x1234);
+    src.Set(2, 0, kMagentaKey);
+    src.Set(3, 0, 0x0000);
+    dst.Fill(0x5555);
+    CSurface keyless = dst;
+    SpriteCopy(dst, 0, 0, 4, 1, src, 0, 0, true, kMagentaKey);
+    EXPECT_EQ(dst.At(0, 0), 0x5555);
+    EXPECT_EQ(dst.At(1, 0), 0x1234);
+    EXPECT_EQ(dst.At(2, 0), 0x5555);
+    EXPECT_EQ(dst.At(3, 0), 0x0000);
+    SpriteCopy(keyless, 0, 0, 4, 1, src, 0, 0, true);  // the source has no key of its own
+    EXPECT_EQ(keyless.At(0, 0), kMagentaKey);
+
+    src.SetColorKey(kMagentaKey);
+    CKeyedSprite sprite(src);
+    for (int x : {-2, 0, 1, 3}) {
+        CSurface a(6, 2), b(6, 2);
+        a.Fill(0x5555);
+        b.Fill(0x5555);
+        SpriteCopy(a, x, 1, 4, 1, src, 0, 0, true);
+        sprite.Draw(b, x, 1);
+        EXPECT_EQ(a.Pixels(), b.Pixels()) << x;
+    }
+}
+
+TEST(SurfaceTest, Blend50ChangesOnlyTheFigure) {
+    CSurface dst(4, 1), src(4, 1);
+    dst.Fill(0xFFFF);
+    src.Set(1, 0, 0xF800);
+    src.Set(2, 0, 0x001F);
+    Blend50(dst, src, dst.Rect(), src.Rect());
+    EXPECT_EQ(dst.At(0, 0), 0xFFFF);
+    EXPECT_EQ(dst.At(1, 0), 0x7BEF + 0x7800);
+    EXPECT_EQ(dst.At(2, 0), 0x7BEF + 0x000F);
+    EXPECT_EQ(dst.At(3, 0), 0xFFFF);
+}
+
+TEST(SurfaceTest, PerPixelEffects) {
+    struct Case {
+        void (*effect)(CSurface&, CRect);
+        Pixel16 in, out;
+    } cases[] = {
+        {Darken50, 0xFFFF, 0x7BEF},
+        {Darken50, Rgb565(64, 128, 32), Rgb565(32, 64, 16)},
+        {Lighten50, 0x0000, 0x7BEF},
+        {Lighten50, 0xFFFF, 0xF7DE},
+        {Tint50, 0x0000, 0x0846},
+        {Tint50, 0xFFFF, 0x7BEF + 0x0846},
+        {Brighten2x, static_cast<Pixel16>((10 << 11) | (20 << 5) | 5), static_cast<Pixel16>((20 << 11) | (40 << 5) | 10)},
+        {Brighten2x, static_cast<Pixel16>((20 << 11) | (40 << 5) | 20), 0xFFFF},
+        {Brighten2x, kMagentaKey, kMagentaKey},
+    };
+    for (const auto& c : cases) {
+        CSurface s(3, 3);
+        s.Fill(c.in);
+        c.effect(s, {1, 1, 2, 2});
+        EXPECT_EQ(s.At(1, 1), c.out) << std::hex << c.in;
+        EXPECT_EQ(s.At(0, 0), c.in);
+        c.effect(s, {2, 2, 2, 9});  // no width: nothing changes
+        EXPECT_EQ(s.At(2, 2), c.in);
+    }
+}
+
+TEST(SurfaceTest, LinesLeaveTheirEndPointOut) {
+    CSurface s(10, 10);
+    DrawLine(s, 1, 1, 5, 1, 7);
+    for (int x = 1; x < 5; ++x) EXPECT_EQ(s.At(x, 1), 7);
+    EXPECT_EQ(s.At(5, 1), 0);
+    DrawLine(s, 8, 2, 4, 14, 9);  // runs off the bottom
+    EXPECT_EQ(s.At(8, 2), 9);
+    int drawn = 0;
+    for (Pixel16 p : s.Pixels()) drawn += p == 9;
+    EXPECT_EQ(drawn, 8);
+}
+
+TEST(SurfaceTest, DiagonalCrossHatch) {
+    CSurface s(16, 8);
+    FillHatched(s, {0, 0, 16, 8}, 1, std::nullopt);
+    // Every 8 x 8 cell holds both diagonals.
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(s.At(i, i), 1);
+        EXPECT_EQ(s.At(8 + i, i), 1);
+        EXPECT_EQ(s.At(7 - i, i), 1);
+    }
+    EXPECT_EQ(s.At(1, 0), 0);
+    FillHatched(s, {0, 0, 16, 8}, 1, 2);
+    EXPECT_EQ(s.At(1, 0), 2);
+}
+
+TEST(SurfaceTest, StretchDoublesEveryPixel) {
+    CSurface src = Numbered(2, 2), dst(6, 6);
+    src.SetColorKey(src.At(1, 1));
+    StretchCopy(dst, {1, 1, 5, 5}, src, src.Rect(), true);
+    EXPECT_EQ(dst.At(1, 1), src.At(0, 0));
+    EXPECT_EQ(dst.At(2, 2), src.At(0, 0));
+    EXPECT_EQ(dst.At(3, 1), src.At(1, 0));
+    EXPECT_EQ(dst.At(4, 4), 0);  // the key
+}
+
+}  // namespace
+}  // namespace valdane
