@@ -319,6 +319,7 @@ int WriteTables(const std::string& dir, const std::string& out) {
         {140, "warriors.csv", 30, 239, Range(0, 301)},
         {142, "countries.csv", 34, -1, Range(0, 39)},
         {143, "factions.csv", 76, -1, FactionKeys()},
+        {144, "catalogue.csv", 3, -1, {}},
         {147, "techniques.csv", 34, -1, Range(1, 148)},
         {152, "soldiers.csv", 33, -1, Range(0, 30)},
         {154, "items.csv", 10, -1, Range(0, 8)},

@@ -1,0 +1,28 @@
+#!/bin/sh
+# usage: deterministic_build.sh VALDANE_CONTENT CONTENT_DIR
+set -eu
+tool=$1
+content=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+"$tool" build --content "$content" --out "$tmp/a/Data" --cache "$tmp/a/cache" --quiet
+"$tool" build --content "$content" --out "$tmp/b/Data" --cache "$tmp/b/cache" --quiet
+if ! diff -r "$tmp/a/Data" "$tmp/b/Data" >/dev/null; then
+    echo "two builds from the same content differ:" >&2
+    diff -rq "$tmp/a/Data" "$tmp/b/Data" >&2 || true
+    exit 1
+fi
+again=$("$tool" build --content "$content" --out "$tmp/a/Data" --cache "$tmp/a/cache")
+case "$again" in
+    *"(0 drawn,"*) ;;
+    *) echo "an unchanged build redrew pictures: $again" >&2; exit 1 ;;
+esac
+# A changed recipe redraws only its own pictures.
+cp -r "$content" "$tmp/content"
+sed -i 's/^ok = 69, 18, 確定/ok = 69, 18, 好/' "$tmp/content/art/dialogs.txt"
+changed=$("$tool" build --content "$tmp/content" --out "$tmp/a/Data" --cache "$tmp/a/cache")
+case "$changed" in
+    *"(3 drawn,"*) ;;
+    *) echo "changing the ok button's recipe should redraw its 3 pictures: $changed" >&2; exit 1 ;;
+esac
+echo "deterministic and incremental: ok"

@@ -1,0 +1,54 @@
+#pragma once
+// The game world as the pictures need it, read from content/tables (UTF-8 CSV).
+#include <string>
+#include <vector>
+
+namespace content {
+
+struct CWarriorInfo {
+    int id = 0;
+    std::string name;
+    bool ruler = false;
+    int force = 0, intellect = 0, charm = 0, life = 0, ideology = 0, dialogue = 0;
+    int soldierType = 0, army = 999, face = 999, figure = 999;
+    std::string profile;
+};
+
+struct CFactionInfo {
+    int id = 0;
+    std::string name;
+    int ruler = 999;
+};
+
+struct CCountryInfo {
+    int id = 0;
+    std::string name;
+    int terrain = 0, castle = 0, weather = 0, owner = 999;
+    int neighbours[6] = {999, 999, 999, 999, 999, 999};
+};
+
+struct CNamed {
+    int id = 0;
+    std::string name;
+    int kind = 0;
+};
+
+struct CWorld {
+    std::vector<CWarriorInfo> warriors;
+    std::vector<CFactionInfo> factions;
+    std::vector<CCountryInfo> countries;
+    std::vector<CNamed> soldiers, items;
+    const CWarriorInfo* Warrior(int id) const;
+    const CFactionInfo* Faction(int id) const;
+    // The first warrior with this face number (the one the portrait is drawn for).
+    const CWarriorInfo* ByFace(int face) const;
+    const CWarriorInfo* ByFigure(int figure) const;
+};
+
+// False with *error naming the file when a table is missing or damaged.
+bool LoadWorld(const std::string& contentDir, CWorld& world, std::string* error);
+
+// The reinforcement table's warriors (their pictures "engun%03d").
+const std::vector<int>& ReinforcementWarriors();
+
+}  // namespace content
