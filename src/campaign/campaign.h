@@ -155,7 +155,9 @@ class CCampaign {
     void Announce(const std::string& text, std::uint32_t durationMs = 2000,
                   CWarrior* speaker = nullptr, const std::string& picture = {});
 
-    bool m_RebellionShown = false;  // a rebellion war was just started in the player's realm
+    // A rebellion war was just started in the player's realm: the player's next battle-month
+    // turn skips the rebellion check once. Program-wide and not saved.
+    static inline bool m_RebellionShown = false;
 
   private:
     void PlayerTurn(CArmy* f, bool& advance);

@@ -213,6 +213,7 @@ int CCampaign::SecondYearStep() {
 
     auto join = [&](CWarrior* w, CArmy* a) {
         int slot = a->SlotOf(999);
+        if (slot < 0) return;  // room was judged before the moves; a full house takes no one
         a->m_Members[slot] = w->m_Id;
         w->m_Army = a->m_Id;
     };

@@ -280,7 +280,8 @@ bool CCampaign::TryAlliance(CArmy* f) {
     }
     std::vector<CArmy*> qualified;
     for (CArmy* c : owners) {
-        if (Allied(f, c) || g.m_ArmyList.AllyCount(c) >= 3) continue;
+        // Only the forty competing factions make alliances.
+        if (c->m_Id >= CArmy::kCompeting || Allied(f, c) || g.m_ArmyList.AllyCount(c) >= 3) continue;
         if (g.m_CountryList.TotalPower(c) > powerF ||
             (ruler && (ruler->m_Ideology < Random(4) || Random(44) == 0)))
             qualified.push_back(c);
@@ -459,8 +460,8 @@ CCampaign::ERebellion CCampaign::RebellionCheck(CArmy* f) {
         CWarSetup war{f->m_Id, rebels->m_Id, true, 0};
         g.m_TargetArmy = rebels;
         g.m_TargetCountry = c;
+        Announce(g.SituationLine(ruler, 2, 9), 2000, ruler);
         if (m_Screen->StartWar(war)) {
-            Announce(g.SituationLine(ruler, 2, 9), 2000, ruler);
             g.m_ReturnScene = nullptr;
             g.m_FromWar = 1;
             return ERebellion::WarStarted;
@@ -566,9 +567,9 @@ bool CCampaign::TryAttack(CArmy* f) {
     best->m_PopularWill = std::max(best->m_PopularWill - 10, 0);
     if (IsPlayer(d)) {
         g.m_TargetArmy = f;
+        CWarrior* playerRuler = Ruler(d);
+        Announce(g.SituationLine(playerRuler, 2, 9), 2000, playerRuler);
         if (m_Screen->StartWar({d->m_Id, f->m_Id, true, 0})) {
-            CWarrior* playerRuler = Ruler(d);
-            Announce(g.SituationLine(playerRuler, 2, 9), 2000, playerRuler);
             g.m_ReturnScene = nullptr;
             g.m_FromWar = 1;
             return true;
@@ -623,8 +624,9 @@ bool CCampaign::AutoFieldBattle(CArmy* a, CArmy* d, CCountry*) {
         CWarrior* y = ld[yi];
         // A pair fights until one withdraws; a bound keeps broken records from fighting forever.
         for (int exchange = 0;; ++exchange) {
-            int diff =
-                (x->m_Force + x->m_Morale + Random(11)) - (y->m_Force + y->m_Morale + Random(11));
+            int rollX = x->m_Force + x->m_Morale + Random(11);  // x's draw first, then y's
+            int rollY = y->m_Force + y->m_Morale + Random(11);
+            int diff = rollX - rollY;
             if (diff < 0) {
                 x->m_Soldiers = std::max(x->m_Soldiers + diff * 5, 0);
                 y->m_Soldiers = std::max(y->m_Soldiers - x->m_Force, 0);
@@ -697,22 +699,21 @@ int CCampaign::AutoSiege(CArmy* a, CArmy* d, CCountry* country) {
     int assaults = Random(5) + 1;
     for (int i = 0; i < assaults && asum > 0 && wall > 0; ++i) {
         int losses = Random(40) + 10;
-        while (losses > 0 && asum > 0) {
+        bool took = true;
+        while (losses > 0 && asum > 0 && took) {
+            took = false;  // a warrior listed twice must not keep the count from ever draining
             for (CWarrior* w : front) {
                 if (losses == 0) break;
                 if (w->m_Soldiers <= 0) continue;
                 w->m_Soldiers -= 1;
                 asum -= 1;
                 losses -= 1;
+                took = true;
             }
         }
         wall -= Random(4);
     }
-    // Walls never stand below nothing, whatever the assault did to them.
-    if (asum <= 0) {
-        wall = std::max(wall, 0);
-        return 0;
-    }
+    if (asum <= 0) return 0;
     wall -= force / n + asum / 1000;
     if (wall < 1) {
         wall = 0;

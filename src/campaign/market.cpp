@@ -59,7 +59,7 @@ std::vector<CSpokenLine> CMarket::Sell(CGameMain& g) {
     int bonus = Negotiation(agent);
     int revenue = std::max(static_cast<int>(Price(good) * g.m_TradeAmount) + bonus, 0);
     if (money + revenue > 999) {
-        revenue = 999 - money;
+        revenue = std::max(999 - money, 0);  // a purse already over the cap gains nothing
         g.m_TradeAmount = Price(good) > 0.0 ? static_cast<int>(revenue / Price(good) + 1.0) : 0;
     }
     if (g.m_TradeAmount != 0) {

@@ -232,6 +232,21 @@ TEST_F(CampaignTest, SiegeAgainstAFarStrongerDefenderAlwaysTakesTheCastle) {
     for (int i = 0; i < 20; ++i) EXPECT_EQ(rules.AutoSiege(A(9), A(6), k), 1);
 }
 
+TEST_F(CampaignTest, SiegeEndsEvenWithAWarriorListedTwice) {
+    CCountry* k = g.GetCountry(12);
+    k->m_Power = 200;  // no easy capture: the assault decides
+    k->m_Barrier = 50;
+    CArmy* a = A(13);
+    Seat(a, {130, 131});
+    a->m_Members[2] = 130;  // a damaged line-up: the same warrior twice
+    W(130)->m_Soldiers = 5;
+    W(131)->m_Soldiers = 0;
+    for (int i = 0; i < 5; ++i) {
+        W(130)->m_Soldiers = 5;
+        EXPECT_EQ(rules.AutoSiege(a, A(12), k), 0);
+    }
+}
+
 TEST_F(CampaignTest, ZeroBoundsMakeNoTermAndEmptyListsNoAction) {
     // Rebels without a ruler: the withdrawal test's random term is 0.
     CArmy* rebels = A(60);
