@@ -22,7 +22,7 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 play: build
-	@$(BUILD)/valdane-check
+	@$(BUILD)/valdane-check --quiet && $(BUILD)/valdane $(PLAY_FLAGS)
 
 # The fuzz targets, each for a bounded time (FUZZ_SECONDS), in their own clang build.
 FUZZ_SECONDS ?= 60

@@ -1,0 +1,215 @@
+#include "app/game_app.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "data/builtin_tables.h"
+#include "platform/audio_mixer.h"
+#include "platform/file_system.h"
+#include "platform/font.h"
+#include "platform/sdl_system.h"
+#include "platform/sdl_window.h"
+#include "present/main_wnd.h"
+#include "present/movie_player.h"
+#include "present/sound_player.h"
+
+namespace valdane {
+
+namespace {
+
+// The screenshot is written on every way out: the normal exit, and std::exit from deep
+// inside (the data-folder warning's Cancel).
+std::string g_ScreenshotPath;
+const IDisplay* g_ScreenshotDisplay = nullptr;
+bool g_ScreenshotWritten = false;
+
+void WriteScreenshotNow() {
+    if (g_ScreenshotPath.empty() || g_ScreenshotWritten) return;
+    g_ScreenshotWritten = true;
+    std::vector<std::uint16_t> picture(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
+    if (g_ScreenshotDisplay) picture = g_ScreenshotDisplay->Composite();
+    if (!WritePng565(g_ScreenshotPath.c_str(), picture.data(), kScreenWidth, kScreenHeight))
+        std::fprintf(stderr, "valdane: cannot write the screenshot %s\n", g_ScreenshotPath.c_str());
+}
+
+}  // namespace
+
+CLaunchOptions ParseLaunchOptions(const std::vector<std::string>& args) {
+    CLaunchOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                o.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        if (a == "--windowed") {
+            o.windowed = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--scale") {
+            std::string v;
+            if (!value(v)) break;
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (*end || n < 1 || n > 8) {
+                o.error = "--scale takes a whole number from 1 to 8";
+                break;
+            }
+            o.scale = static_cast<int>(n);
+            o.windowed = true;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) break;
+        } else if (a == "--catalogue") {
+            if (!value(o.catalogue)) break;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else {
+            o.error = "unknown option " + a;
+            break;
+        }
+    }
+    return o;
+}
+
+std::string LaunchUsage() {
+    return "usage: valdane [--windowed] [--scale N] [--headless] [--screenshot FILE] [--catalogue FILE]\n"
+           "  --windowed         play in a window instead of full screen (Alt+Enter switches)\n"
+           "  --scale N          a window N times 640 x 480 (1 to 8)\n"
+           "  --headless         no window and no sound (SDL's dummy drivers), for tests and tools\n"
+           "  --screenshot FILE  write the last picture shown as a PNG when the program ends\n"
+           "  --catalogue FILE   read the picture catalogue from FILE instead of the built-in table\n";
+}
+
+CGameApp::CGameApp(CLaunchOptions options) : m_Options(std::move(options)) {
+    m_FullScreen = m_Options.windowed ? 0 : 1;
+}
+
+CGameApp::~CGameApp() {
+    if (!m_Exited) ExitInstance();
+}
+
+bool CGameApp::LoadCatalogue() {
+    CDataPaths paths = m_Game.Paths();
+    m_Catalog.m_BitmapPath = paths.m_BitmapPath;
+    m_Catalog.m_SoundPath = paths.m_SoundPath;
+    m_Catalog.m_BgmPath = paths.m_BgmPath;
+    m_Catalog.m_MovePath = paths.m_MovePath;
+    m_Catalog.m_ScriptPath = paths.m_ScriptPath;
+    m_Catalog.m_HistoryPath = paths.m_HistoryPath;
+    m_Catalog.m_DataFolder = m_ExeFolder;
+    if (!m_Options.catalogue.empty()) {
+        auto bytes = ReadDataFile(m_Options.catalogue);
+        if (!bytes) {
+            std::fprintf(stderr, "valdane: cannot read the catalogue %s\n", m_Options.catalogue.c_str());
+            return false;
+        }
+        m_Catalog.LoadCatalogue(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    } else if (auto table = BuiltInTables().Open(kTableImages)) {
+        m_Catalog.LoadCatalogue(*table);
+    } else {
+        m_Catalog.LoadCatalogue({});
+    }
+    if (!m_Catalog.LoadDirectories())
+        std::fprintf(stderr, "valdane: a pack directory (index.dat) is missing in %s or %s\n",
+                     m_Catalog.m_BitmapPath.c_str(), m_Catalog.m_ScriptPath.c_str());
+    SetGameCatalog(&m_Catalog);
+    return true;
+}
+
+bool CGameApp::InitInstance() {
+    InstallTerminationHandler();
+    ConfigureSdl(m_Options.headless);
+    g_ScreenshotPath = m_Options.screenshot;
+    if (!g_ScreenshotPath.empty()) std::atexit(WriteScreenshotNow);
+    // Message boxes need the video part of SDL before there is a window.
+    StartSdlSubsystem(kSdlVideo);
+
+    // 1. The settings file beside the program.
+    m_ExeFolder = ExecutableFolder();
+    m_Settings = std::make_unique<CIniFile>(SettingsFilePath(m_ExeFolder, ExecutableBaseName()));
+    m_Profile = std::make_unique<CSettingsProfile>(*m_Settings);
+
+    // 2. The data folders and the catalogue.
+    m_Folders = std::make_unique<CDataFolderResolver>(*m_Settings, m_ExeFolder, AskForDataFolder);
+    m_Game.SetDataPathSource(m_Folders.get());
+    m_Game.SetProfile(m_Profile.get());
+    m_Game.ReadPaths();
+    if (m_Folders->Cancelled()) std::exit(1);
+    if (!LoadCatalogue()) return false;
+
+    // 3. The window.
+    CWindowOptions wo;
+    wo.fullScreen = m_FullScreen != 0;
+    wo.scale = m_Options.scale;
+    m_Window = CSdlWindow::Create(wo);
+    if (!m_Window) return false;
+    m_Window->AttachQueue(&m_Queue);
+    m_Queue.SetSource(m_Window.get());
+    g_ScreenshotDisplay = m_Window.get();
+    m_MainWnd = std::make_unique<CMainWnd>(*m_Window, m_Queue, &m_Game);
+    m_MainWnd->m_Width = m_ScreenWidth;
+    m_MainWnd->m_Height = m_ScreenHeight;
+    if (!m_MainWnd->Create()) return false;
+    ResetMovie();
+
+    // 4. The campaign data, with the real pictures.
+    m_ImageLoader = std::make_unique<CCatalogImageLoader>(&m_Catalog);
+    m_Game.SetImageLoader(m_ImageLoader.get());
+    m_Game.InitCampaign();
+
+    // 5. Sound: without a device the game runs on silently.
+    OpenAudio();
+    SetSoundSwitch(&m_Game.m_MusicOn);
+    LoadSoundBanks(m_Game.Paths().m_SoundPath);
+
+    // 6. The first scene.
+    m_MainWnd->SetScene(CreateFirstScene(m_MainWnd.get()), 1, 0);
+
+    // 7. Shown once.
+    m_MainWnd->Present(nullptr);
+    return true;
+}
+
+void CGameApp::OnIdle() {
+    if (m_MainWnd && m_MainWnd->IsWindow()) m_MainWnd->OnIdle();
+}
+
+void CGameApp::WriteScreenshot() { WriteScreenshotNow(); }
+
+int CGameApp::ExitInstance() {
+    if (m_Exited) return 0;
+    m_Exited = true;
+    ReleaseSoundBanks();
+    ReleaseMovie();
+    WriteScreenshot();
+    g_ScreenshotDisplay = nullptr;
+    if (m_MainWnd) {
+        m_Game.ReleaseCampaign();
+        m_MainWnd.reset();
+    }
+    m_Game.SetImageLoader(nullptr);
+    SetGameCatalog(nullptr);
+    SetSoundSwitch(nullptr);
+    CloseAudio();
+    m_Queue.SetSource(nullptr);
+    m_Window.reset();
+    CloseGameFonts();
+    ShutdownSdl();
+    return 0;
+}
+
+int CGameApp::Run() {
+    if (!InitInstance()) {
+        ExitInstance();
+        return 1;
+    }
+    int code = m_MainWnd->Run([this] { OnIdle(); });
+    ExitInstance();
+    return code;
+}
+
+}  // namespace valdane

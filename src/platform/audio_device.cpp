@@ -1,0 +1,61 @@
+// The SDL side of the mixer: one output device, the mixer in its callback.
+#include <SDL_audio.h>
+#include <SDL_error.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/audio_mixer.h"
+#include "platform/sdl_system.h"
+
+namespace valdane {
+
+namespace {
+
+SDL_AudioDeviceID g_Device = 0;
+std::unique_ptr<CAudioMixer> g_Mixer;
+
+void SDLCALL Callback(void* user, Uint8* stream, int len) {
+    auto* mixer = static_cast<CAudioMixer*>(user);
+    mixer->Mix(reinterpret_cast<std::int16_t*>(stream), len / 4);
+}
+
+}  // namespace
+
+bool OpenAudio() {
+    if (g_Device) return true;
+    if (!StartSdlSubsystem(kSdlAudio)) {
+        std::fprintf(stderr, "valdane: no sound (%s)\n", SDL_GetError());
+        return false;
+    }
+    SDL_AudioSpec want{}, have{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = Callback;
+    auto mixer = std::make_unique<CAudioMixer>(44100);
+    want.userdata = mixer.get();
+    // SDL converts to whatever the device takes; the mixer always works at 44100 stereo.
+    g_Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!g_Device) {
+        std::fprintf(stderr, "valdane: no sound (%s)\n", SDL_GetError());
+        StopSdlSubsystem(kSdlAudio);
+        return false;
+    }
+    g_Mixer = std::move(mixer);
+    SDL_PauseAudioDevice(g_Device, 0);
+    return true;
+}
+
+void CloseAudio() {
+    if (!g_Device) return;
+    SDL_CloseAudioDevice(g_Device);
+    g_Device = 0;
+    g_Mixer.reset();
+    StopSdlSubsystem(kSdlAudio);
+}
+
+CAudioMixer* AudioMixer() { return g_Mixer.get(); }
+
+}  // namespace valdane

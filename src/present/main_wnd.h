@@ -1,0 +1,104 @@
+#pragma once
+// CMainWnd: the game's one window. It owns the 640 x 480 back buffer that every screen
+// composes into, presents rectangles of it on the display, holds the current scene and
+// forwards the window's messages to it, and runs the message loops.
+//
+// Scene changes: SetScene(successor, mode, param) after the caller has called Leave(0) on
+// the old scene. The old scene is destroyed by the window once the handler (or Enter) that
+// replaced it has returned, so a scene may replace itself from its own code. Dialogs are
+// pushed on top of the current scene for the length of their own message loop.
+//
+// Input filtering: mouse buttons and keys whose message time is earlier than
+// m_MinMouseTime are dropped (every blocking transition sets it when it ends, so clicks
+// given during a fade are discarded); mouse moves are never dropped.
+//
+// Nested loops are written against PeekMessage / DispatchMessage. A WM_QUIT stays queued
+// until the outer loop takes it; every nested loop must leave when it sees WM_QUIT, and
+// when it sees WM_CLOSE or WM_DESTROY it should end without removing that message.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/message_queue.h"
+#include "present/scene.h"
+#include "present/surface.h"
+
+namespace valdane {
+
+class CFontFace;
+
+class CMainWnd {
+  public:
+    CMainWnd(IDisplay& display, CMessageQueue& queue, CGameMain* game = nullptr);
+    ~CMainWnd();
+    CMainWnd(const CMainWnd&) = delete;
+    CMainWnd& operator=(const CMainWnd&) = delete;
+
+    // Window creation: the back buffer cleared to black, timer 1 at 100 ms, the window's
+    // 12-pixel font; the window becomes TheMainWnd().
+    bool Create();
+
+    // Scenes.
+    bool SetScene(CScene* scene, int mode, int param);  // takes ownership of scene
+    bool PushModal(CScene* dialog);
+    bool PopModal(CScene* dialog);
+    CScene* CurrentScene() const { return m_CurrentScene; }
+    int CurrentSceneMode() const { return m_CurrentSceneMode; }
+
+    // Presentation: the back buffer's rectangle (all when null) to the screen.
+    void Present(const CRect* rect = nullptr);
+    void SetTimerInterval(int ms);
+
+    // Messages.
+    bool PeekMessage(CMessage& msg, bool remove);  // an empty look yields the processor a moment
+    void DispatchMessage(const CMessage& msg);
+    void PostQuitMessage(int exitCode) { m_Queue.PostQuit(exitCode); }
+    // The outer loop: dispatches until WM_QUIT, calling idle() once after every burst of
+    // messages. Returns the quit's exit code.
+    int Run(const std::function<void()>& idle);
+    // The idle call of the current scene (the application's idle hook).
+    void OnIdle();
+    // Window destruction: timer killed, the current scene left and destroyed, quit posted.
+    void Destroy();
+    bool IsWindow() const { return m_Created && !m_Destroyed; }
+
+    void SetCapture();
+    void ReleaseCapture();
+    CPoint GetCursorPos() const { return m_Display.CursorPos(); }
+
+    CSurface& BackBuffer() { return m_BackBuffer; }
+    IDisplay& Display() { return m_Display; }
+    CMessageQueue& Queue() { return m_Queue; }
+    CGameMain* Game() const { return m_Game; }
+    void SetGame(CGameMain* game) { m_Game = game; }
+    CFontFace* Font() const { return m_Font; }
+
+    int m_Height = 480;
+    int m_Width = 640;
+    std::uint32_t m_MinMouseTime = 0;
+    std::uint8_t m_CloseBlocked = 0;
+
+  private:
+    bool Older(std::uint32_t time) const { return static_cast<std::int32_t>(time - m_MinMouseTime) < 0; }
+    void Retire(CScene* scene);
+    void FreeRetired();
+
+    IDisplay& m_Display;
+    CMessageQueue& m_Queue;
+    CGameMain* m_Game;
+    CSurface m_BackBuffer;
+    CScene* m_CurrentScene = nullptr;
+    int m_CurrentSceneMode = 0;
+    std::vector<CScene*> m_Retired;
+    int m_Depth = 0;  // handlers of scenes on the stack
+    bool m_Created = false;
+    bool m_Destroyed = false;
+    CFontFace* m_Font = nullptr;
+};
+
+// The window of the running program (null before Create and after destruction): drawing
+// code without a scene reaches the back buffer and the screen through it.
+CMainWnd* TheMainWnd();
+
+}  // namespace valdane

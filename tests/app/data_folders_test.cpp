@@ -1,0 +1,119 @@
+// The data folders and the settings file, and the command line.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/data_folders.h"
+#include "app/game_app.h"
+#include "platform/file_system.h"
+#include "../present/present_fixtures.h"
+
+namespace valdane {
+namespace {
+
+using testing::CTempFolder;
+
+class Folders : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("XDG_DATA_HOME", (home / "share").c_str(), 1);
+        setenv("XDG_DATA_DIRS", (home / "system").c_str(), 1);
+        for (auto d : {"01", "02", "03", "04", "05"}) std::filesystem::create_directories(exe / "Data/" + d);
+    }
+    CTempFolder exe, home;
+};
+
+TEST_F(Folders, AStoredFolderThatIsMissingIsReplacedAndWrittenBack) {
+    CIniFile ini(exe / "valdane.ini");
+    ini.SetString(kSettingsSection, "BitmapPath", "/nowhere/01/");
+    ini.SetString(kSettingsSection, "HistroyPath", "/somewhere/else/");
+    std::filesystem::create_directories(exe / "mine");
+    ini.SetString(kSettingsSection, "SoundPath", exe / "mine/");
+    CDataFolderResolver r(ini, exe.Path(), nullptr);
+    CDataPaths p = r.Resolve();
+    ASSERT_FALSE(r.Cancelled());
+    EXPECT_EQ(p.m_BitmapPath, exe / "Data/01/");
+    EXPECT_EQ(p.m_SoundPath, exe / "mine/");  // an existing stored folder is kept
+    EXPECT_EQ(p.m_ScriptPath, exe / "Data/02/");
+    EXPECT_EQ(p.m_HistoryPath, exe / "Data/History/");  // the stored value is ignored
+    EXPECT_TRUE(IsDirectory(exe / "Data/History"));
+    CIniFile again(exe / "valdane.ini");
+    EXPECT_EQ(again.GetString(kSettingsSection, "BitmapPath"), exe / "Data/01/");
+    EXPECT_EQ(again.GetString(kSettingsSection, "HistroyPath"), exe / "Data/History/");
+}
+
+TEST_F(Folders, TheSearchGoesToTheParentThenToTheDataFolders) {
+    CTempFolder other;
+    std::string bin = other / "bin/";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(other / "data/01");  // the parent's, in other case
+    std::filesystem::create_directories(home / "system/valdane/Data/02");
+    std::filesystem::create_directories(home / "share/valdane/Data/02");
+    CIniFile ini(other / "settings.ini");
+    CDataFolderResolver r(ini, bin, [](const std::string&) { return false; });
+    auto c = r.Candidates("Data/02/");
+    ASSERT_EQ(c.size(), 4u);
+    EXPECT_EQ(c[0], bin + "Data/02/");
+    EXPECT_EQ(c[1], bin + "../Data/02/");
+    EXPECT_EQ(c[2], home / "share/valdane/Data/02/");
+    EXPECT_EQ(c[3], home / "system/valdane/Data/02/");
+    CDataPaths p = r.Resolve();
+    EXPECT_EQ(p.m_BitmapPath, other / "data/01/");
+    EXPECT_TRUE(r.Cancelled());  // no sound folder anywhere, and the player cancelled
+}
+
+TEST_F(Folders, OkSearchesAgainAndCancelGivesUp) {
+    CTempFolder other;
+    CIniFile ini(other / "settings.ini");
+    int asked = 0;
+    CDataFolderResolver r(ini, other.Path(), [&](const std::string& folder) {
+        ++asked;
+        std::filesystem::create_directories(other / folder);  // the player fixed it, pressed OK
+        return true;
+    });
+    CDataPaths p = r.Resolve();
+    EXPECT_FALSE(r.Cancelled());
+    EXPECT_EQ(asked, 5);
+    EXPECT_EQ(p.m_MovePath, other / "Data/04/");
+}
+
+TEST_F(Folders, SavesGoToTheUsersDataFolderWhenTheProgramsCannotHoldThem) {
+    testing::WriteFile(exe / "Data/History", {0});  // a file where the folder should be
+    CIniFile ini(exe / "valdane.ini");
+    CDataFolderResolver r(ini, exe.Path(), nullptr);
+    EXPECT_EQ(r.Resolve().m_HistoryPath, home / "share/valdane/History/");
+    EXPECT_TRUE(IsDirectory(home / "share/valdane/History"));
+}
+
+TEST(Options, CommandLine) {
+    struct CCase {
+        std::vector<std::string> args;
+        bool windowed;
+        int scale;
+        bool headless;
+        std::string screenshot;
+        bool error;
+    } cases[] = {
+        {{}, false, 0, false, "", false},
+        {{"--windowed"}, true, 0, false, "", false},
+        {{"--scale", "3"}, true, 3, false, "", false},
+        {{"--headless", "--screenshot", "a.png"}, false, 0, true, "a.png", false},
+        {{"--scale", "0"}, false, 0, false, "", true},
+        {{"--scale"}, false, 0, false, "", true},
+        {{"--fullscreen"}, false, 0, false, "", true},
+    };
+    for (const auto& c : cases) {
+        CLaunchOptions o = ParseLaunchOptions(c.args);
+        std::string what = c.args.empty() ? "(none)" : c.args[0];
+        EXPECT_EQ(!o.error.empty(), c.error) << what;
+        if (c.error) continue;
+        EXPECT_EQ(o.windowed, c.windowed) << what;
+        EXPECT_EQ(o.scale, c.scale) << what;
+        EXPECT_EQ(o.headless, c.headless) << what;
+        EXPECT_EQ(o.screenshot, c.screenshot) << what;
+    }
+}
+
+}  // namespace
+}  // namespace valdane

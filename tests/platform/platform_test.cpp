@@ -1,0 +1,109 @@
+// Files found whatever their case, the settings file, the message queue's order, the PNG
+// writer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/random.h"
+#include "platform/display.h"
+#include "platform/file_system.h"
+#include "platform/ini_file.h"
+#include "platform/message_queue.h"
+#include "../present/present_fixtures.h"
+
+namespace valdane {
+namespace {
+
+using testing::CTempFolder;
+
+TEST(Files, AreFoundWhateverTheCaseAndSeparator) {
+    CTempFolder tmp;
+    testing::WriteFile(tmp / "Data/01/0001.dat", {1, 2, 3});
+    struct CCase {
+        std::string asked;
+        bool found;
+    } cases[] = {
+        {tmp / "Data/01/0001.dat", true},  {tmp / "DATA/01/0001.DAT", true}, {tmp / "data\\01\\0001.Dat", true},
+        {tmp / "Data/01/0002.dat", false}, {tmp / "Data/02/0001.dat", false},
+    };
+    for (const auto& c : cases) {
+        auto found = FindPathNoCase(c.asked);
+        EXPECT_EQ(found.has_value(), c.found) << c.asked;
+        if (found) {
+            EXPECT_EQ(*found, tmp / "Data/01/0001.dat");
+        }
+    }
+    auto bytes = ReadDataFile(tmp / "DATA\\01\\0001.DAT");
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->size(), 3u);
+    EXPECT_FALSE(OpenDataFile(tmp / "Data/01"));  // a folder is not a file
+}
+
+TEST(Settings, KeysAreReadIgnoringCaseAndWrittenAtOnce) {
+    CTempFolder tmp;
+    testing::WriteFile(tmp / "valdane.ini", [] {
+        std::string s = "; kept\r\n[Other]\r\nNum=5\r\n[valdane]\r\nbitmappath=/old/\r\nNum=abc\r\n";
+        return testing::Bytes(s.begin(), s.end());
+    }());
+    CIniFile ini(tmp / "valdane.ini");
+    EXPECT_EQ(ini.GetString("Valdane", "BitmapPath"), "/old/");
+    EXPECT_EQ(ini.GetInt("Valdane", "Num", 1), 0);  // present but not a number
+    EXPECT_EQ(ini.GetInt("Valdane", "Missing", 1), 1);
+    EXPECT_TRUE(ini.SetString("Valdane", "BitmapPath", "/new/"));
+    EXPECT_TRUE(ini.SetString("Valdane", "HistroyPath", "/h/"));
+    EXPECT_TRUE(ini.SetInt("Fresh", "Num", 3));
+    CIniFile again(tmp / "valdane.ini");
+    EXPECT_EQ(again.GetString("Valdane", "BitmapPath"), "/new/");
+    EXPECT_EQ(again.GetString("Valdane", "HistroyPath"), "/h/");
+    EXPECT_EQ(again.GetInt("Other", "Num", 0), 5);
+    EXPECT_EQ(again.GetInt("Fresh", "Num", 0), 3);
+}
+
+TEST(Queue, InputComesBeforePaintAndPaintBeforeTheTimer) {
+    CFixedClock clock(500);
+    CRandomScope scope(1, &clock);
+    CMessageQueue q;
+    q.SetTimer(1, 100);
+    q.SetTimer(2, 50);
+    clock.Set(700);
+    q.InvalidatePaint();
+    CMessage m;
+    m.message = WM_KEYDOWN;
+    q.Post(m);
+    std::vector<std::pair<unsigned, unsigned>> order;
+    while (q.Peek(m, true) && order.size() < 5) order.emplace_back(m.message, m.wParam);
+    // Each timer once (the one due longest first), then nothing until time passes.
+    EXPECT_EQ(order, (std::vector<std::pair<unsigned, unsigned>>{
+                         {WM_KEYDOWN, 0}, {WM_PAINT, 0}, {WM_TIMER, 2}, {WM_TIMER, 1}}));
+    clock.Set(760);
+    ASSERT_TRUE(q.Peek(m, false));
+    EXPECT_EQ(m.wParam, 2u);
+    q.KillTimer(2);
+    EXPECT_FALSE(q.Peek(m, false));
+}
+
+TEST(Png, WritesTheScreenAsRgb) {
+    CTempFolder tmp;
+    std::vector<std::uint16_t> px = {0xF800, 0x07E0, 0x001F, 0xFFFF};
+    ASSERT_TRUE(WritePng565((tmp / "a.png").c_str(), px.data(), 2, 2));
+    std::ifstream in(tmp / "a.png", std::ios::binary);
+    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(b.size(), 33u);
+    EXPECT_EQ(std::string(b.begin() + 1, b.begin() + 4), "PNG");
+    EXPECT_EQ(std::string(b.begin() + 12, b.begin() + 16), "IHDR");
+    EXPECT_EQ(b[19], 2);  // width
+    EXPECT_EQ(b[23], 2);  // height
+    // One stored deflate block: the raw rows follow its 5-byte header.
+    auto idat = std::search(b.begin(), b.end(), std::begin("IDAT"), std::begin("IDAT") + 4);
+    ASSERT_NE(idat, b.end());
+    const unsigned char* raw = &*(idat + 4 + 2 + 5);
+    EXPECT_EQ(raw[0], 0);  // filter
+    EXPECT_EQ(raw[1], 255);
+    EXPECT_EQ(raw[2], 0);
+    EXPECT_EQ(raw[5], 255);  // green of the second pixel
+    EXPECT_EQ(raw[7 + 3], 255);  // blue of the third (second row)
+}
+
+}  // namespace
+}  // namespace valdane
