@@ -140,7 +140,7 @@ void CBattleDrawer::DrawDragon(CSurface& back, BattleState& state, const CBattle
                 Keyed(back, frame, corner);
             }
         }
-        if (alive && d.target >= 1 && d.target <= kBreathFrames)
+        if (d.target >= 1 && d.target <= kBreathFrames)
             Keyed(back, images.BreathFrame(d.target), state.BreathTopLeft());
     }
     state.m_DragonHitFlash = 0;

@@ -29,6 +29,7 @@ int Direction(int side) { return side == 0 ? 1 : -1; }
 // Set-up
 
 void CBattleRules::SetWarrior(int side, int warriorId) {
+    if (side != 0 && side != 1) return;
     BattleSide& s = m_State.m_Side[static_cast<size_t>(side)];
     s.m_WarriorId = warriorId;
     const CWarrior* w = m_Records.Warrior(warriorId);
@@ -36,15 +37,17 @@ void CBattleRules::SetWarrior(int side, int warriorId) {
 }
 
 void CBattleRules::SetTactic(int side, Tactic tactic, int formation) {
+    if (side != 0 && side != 1) return;
     BattleSide& s = m_State.m_Side[static_cast<size_t>(side)];
     s.m_Tactic = tactic;
     s.m_Formation = formation;
 }
 
 void CBattleRules::SetWaza(int side, int wazaId, int slot) {
+    if (side != 0 && side != 1) return;
     BattleSide& s = m_State.m_Side[static_cast<size_t>(side)];
     s.m_WazaId = wazaId;
-    s.m_WazaSlot = slot;
+    s.m_WazaSlot = slot >= 0 && slot <= 3 ? slot : 0;
 }
 
 void CBattleRules::SetTerrain(int terrain) { m_State.m_Terrain = terrain >= 0 && terrain <= 5 ? terrain : 0; }
@@ -55,7 +58,8 @@ void CBattleRules::SetWeather(int weather) {
 }
 
 void CBattleRules::SetWalls(int wall0, int wall1, int wall2) {
-    m_State.m_Walls = {std::max(0, wall0), std::max(0, wall1), std::max(0, wall2)};
+    auto strength = [](int v) { return std::clamp(v, 0, kMaxWallStrength); };
+    m_State.m_Walls = {strength(wall0), strength(wall1), strength(wall2)};
 }
 
 void CBattleRules::SetReinforcement(int index) {
@@ -70,19 +74,30 @@ void CBattleRules::Start() {
     st.m_Grid.Clear();
     st.m_WeatherLevel = -1;
     st.m_Flash.Clear();
+    if (st.m_Kind == BattleKind::CastleAssault) {
+        // The attacker of a castle storms it without a tactic and without a technique.
+        BattleSide& attacker = st.m_Side[1];
+        attacker.m_Tactic = Tactic::None;
+        attacker.m_Formation = 0;
+        attacker.m_WazaId = 0;
+        attacker.m_WazaSlot = 0;
+    }
     for (size_t side = 0; side < 2; ++side) {
         BattleSide& s = st.m_Side[side];
         const CWarrior* w = m_Records.Warrior(s.m_WarriorId);
         int troops = w ? w->m_Soldiers : 0;
         s.m_Face = w ? w->m_Face : 999;
-        s.m_UnitCount = s.m_Remaining = std::clamp(troops, 0, kMaxUnits);
+        // A record's values are kept inside their ranges, so that no formula can overflow.
+        s.m_UnitCount = std::clamp(troops, 0, kMaxUnits);
+        s.m_Remaining = troops;
         s.m_SoldierType = w ? w->m_SoldierType : 0;
-        s.m_Morale = w ? w->m_Morale : 0;
-        s.wazaGauge = w ? w->m_WazaAwake : 0;
+        s.m_Morale = w ? std::clamp(w->m_Morale, 0, kMaxMorale) : 0;
+        s.wazaGauge = w ? std::clamp(w->m_WazaAwake, 0, kMaxWazaGauge) : 0;
         s.m_WazaVoice = w ? w->m_WazaVoice : 99;
         s.merit = 0;
-        s.m_Attack = (w ? w->m_TroopAttack : 0) + (s.m_Tactic == Tactic::Attack ? 1 : 0);
-        s.m_Defence = (w ? w->m_TroopDefence : 0) + (s.m_Tactic == Tactic::Defence ? 1 : 0);
+        s.m_Attack = (w ? std::clamp(w->m_TroopAttack, 0, kMaxTroopAbility) : 0) + (s.m_Tactic == Tactic::Attack ? 1 : 0);
+        s.m_Defence =
+            (w ? std::clamp(w->m_TroopDefence, 0, kMaxTroopAbility) : 0) + (s.m_Tactic == Tactic::Defence ? 1 : 0);
         s.attackBonus = s.defenceBonus = 0;
         s.m_WasHit = 0;
         s.m_HitBonus = 0;
@@ -429,18 +444,21 @@ void CBattleRules::StrikeWall(int index) {
     BattleSide& a = st.m_Side[1];
     BattleUnit& u = a.m_Units[static_cast<size_t>(index)];
     int w = st.m_WallIndex;
-    // A wall already broken in this tick is not struck again; its collapse sends the
-    // attackers on.
-    if (w >= kWallCount || Wall(w).hp < 1) return;
+    if (w >= kWallCount) return;
+    BattleUnit& wall = Wall(w);
+    // A wall broken earlier in this tick is struck all the same (it falls when its collapse
+    // ends): the blow draws as every blow does and sends the fighter on, but the wall is
+    // credited to side 1 only once, to the blow that broke it.
+    bool standing = wall.hp > 0;
     int d = ((Rand() % 10 + 4 * a.m_Attack) / 8 + 1) * a.m_UnitCount / 800;
     if (d < 1) d = Rand() % 2;
     else if (d > 10) d = 8 + Rand() % 2;
-    BattleUnit& wall = Wall(w);
     wall.hp -= d;
     st.m_Walls[static_cast<size_t>(w)] -= d;
     if (wall.hp < 1) {
         ReturnToMarch(1, u);
-        a.merit += Rand() % 3;
+        int r = Rand() % 3;
+        if (standing) a.merit += r;
         wall.hp = 0;
         st.m_Walls[static_cast<size_t>(w)] = 0;
         st.m_CollapseTimer = 60;
@@ -455,7 +473,9 @@ void CBattleRules::StrikeDragon(int index) {
     BattleUnit& u = a.m_Units[static_cast<size_t>(index)];
     BattleUnit& dragon = st.Dragon();
     if (dragon.gone) {
-        // The dragon is dead: back to marching (the next update starts the walk).
+        // The dragon is dead: the fighter lets go of it without a blow (striking a dead
+        // dragon would start its death again on every blow and the fight would never end);
+        // the next update sends it marching on.
         u.target = -1;
         u.dx = -1;
         return;
@@ -466,18 +486,12 @@ void CBattleRules::StrikeDragon(int index) {
     dragon.hp -= d;
     dragonSide.m_Remaining = std::max(0, dragon.hp);
     st.m_DragonHitFlash = 1;
-    if (dragon.hp < 1) {
-        DragonDies();
-        ReturnToMarch(1, u);
-        int r = Rand() % 3;
-        a.merit += r;
-        dragonSide.merit -= r;
-        return;
-    }
+    // The dragon strikes back at once, even with its dying breath.
     int back = 6 * dragonSide.m_Attack + Rand() % 10;
     back -= Rand() % 10 + 4 * a.m_Defence;
     back += dragonSide.attackBonus - a.defenceBonus;
     u.hp -= std::max(0, back);
+    if (dragon.hp < 1) DragonDies();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -538,9 +552,6 @@ int CBattleRules::CastleUpdate() {
     int alive = 0;
     bool running = false;
     for (int i = 0; i < st.m_Side[1].m_UnitCount; ++i) UpdateSoldier(1, i, alive, running);
-    // The counter shows the walls as they stand after this tick's blows (a broken third wall
-    // has made it 0 already).
-    if (st.m_WallIndex < kWallCount) st.m_Side[0].m_Remaining = WallSum();
     return sumAtStart < 1 || alive == 0 ? 0 : 1;
 }
 
@@ -611,10 +622,7 @@ void CBattleRules::WallCollapse() {
     BattleSide& attackers = st.m_Side[1];
     for (int i = 0; i < attackers.m_UnitCount; ++i) {
         BattleUnit& u = attackers.m_Units[static_cast<size_t>(i)];
-        if (!u.gone && u.target >= 0) {
-            u.target = -1;
-            u.dx = -1;
-        }
+        if (!u.gone && u.target >= 0) ReturnToMarch(1, u);
     }
     // The next wall still standing (a wall broken before the assault is passed over).
     int next = w + 1;
@@ -711,11 +719,14 @@ void CBattleRules::TechniqueStrike(int targetSide, CPoint centre, CPoint half) {
 
     for (int i = 0; i < target.m_UnitCount; ++i) {
         BattleUnit& u = target.m_Units[static_cast<size_t>(i)];
-        // A figure that is already down was counted as a loss when it fell.
-        if (u.firstFrame >= kBlownFirst || u.gone || u.hp < 1) continue;
+        if (u.firstFrame >= kBlownFirst) continue;
+        // Every record not yet blown away draws; but a figure that has left the field, is
+        // falling or was never placed is not blown away: it is no loss, or was counted as
+        // one already.
+        bool standing = !u.gone && u.hp > 0;
         CPoint rel = st.ScreenToEffect(st.Project(u.x, u.y));
         int roll = Rand() % 100;
-        if (roll < p && std::abs(rel.x - centre.x) < half.x && std::abs(rel.y - centre.y) < half.y) {
+        if (standing && roll < p && std::abs(rel.x - centre.x) < half.x && std::abs(rel.y - centre.y) < half.y) {
             u.SetLoop(kBlownFirst, kBlownLast, kBlownFirst);
             target.m_Remaining -= 1;
             m_Host->PlaySound(EBattleSound::DeathCry, targetSide);

@@ -28,16 +28,20 @@ public:
 
     // Set-up, before Start.
     void SetKind(BattleKind kind) { m_State.m_Kind = kind; }
+    // A side other than 0 or 1 is ignored. A castle assault's attacker is always started
+    // with tactic 0 and no technique, whatever was set.
     void SetWarrior(int side, int warriorId);
     void SetTactic(int side, Tactic tactic, int formation);
-    void SetWaza(int side, int wazaId, int slot);
+    void SetWaza(int side, int wazaId, int slot);  // a slot outside 0..3: 0 (no cost)
     void SetTerrain(int terrain);  // outside 0..5: 0
     void SetWeather(int weather);  // outside 0..7: 0
-    void SetWalls(int wall0, int wall1, int wall2);
+    void SetWalls(int wall0, int wall1, int wall2);  // each forced into 0..9999
     void SetReinforcement(int index);  // -1: no ally joins
 
     // Fills both sides from their warriors, pays the technique cost and orders the technique
-    // phases (rand() when both sides unleash one, or for a reinforcement's technique).
+    // phases (rand() when both sides unleash one, or for a reinforcement's technique). At most
+    // 1000 figures are placed; troop attack and defence are taken as 0..10, morale as 0..120
+    // and the gauge as 0..160.
     void Start();
     void ComputeModifiers();
     // Lays the side's troop out on the field (rand() for the random layouts, the thinning and

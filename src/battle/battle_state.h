@@ -40,6 +40,10 @@ inline constexpr int kFieldColumns = 320;
 inline constexpr int kFieldRows = 100;
 inline constexpr int kMaxUnits = 1000;
 inline constexpr int kSoldierHp = 50;
+// The ranges a warrior's values are kept in when a side is filled from his record.
+inline constexpr int kMaxTroopAbility = 10;  // troop attack and defence, 0..10
+inline constexpr int kMaxMorale = 120;       // morale, 0..120
+inline constexpr int kMaxWazaGauge = 160;    // technique gauge, 0..160
 
 // Animation frames of a soldier figure.
 inline constexpr int kMarchFirst = 0, kMarchLast = 14;
@@ -145,6 +149,7 @@ inline constexpr int kFirstMissile = 3;
 inline constexpr int kLastStone = 19;
 inline constexpr int kLastMissile = 79;
 inline constexpr int kCastleTime = 300;
+inline constexpr int kMaxWallStrength = 9999;  // a wall's strength, 0..9999
 
 // The dragon's picture: every dragon frame is drawn from the same top-left corner, so that
 // the breath (and its hit boxes) sit at the same place whether or not the pictures exist.

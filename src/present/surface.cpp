@@ -30,18 +30,18 @@ CRect Intersect(CRect a, CRect b) {
 namespace {
 
 // The offsets i in [0, n) for which both the destination position d + i lies in
-// [0, dstSize) and the source position (s + i, or s + n - 1 - i when mirrored) lies in
-// [0, srcSize).
-void ClipSpan(int d, int s, int n, bool mirror, int dstSize, int srcSize, int& first, int& last) {
-    first = std::max(0, -d);
-    last = std::min(n, dstSize - d);
-    if (!mirror) {
-        first = std::max(first, -s);
-        last = std::min(last, srcSize - s);
-    } else {
-        first = std::max(first, s + n - srcSize);
-        last = std::min(last, s + n);
+// [0, dstSize) and the source position s + i lies in [0, srcSize): what is cut from one side
+// of the destination area is cut from the same side of the source area, mirrored or not.
+// The result lies in [0, min(dstSize, srcSize)] (first >= last: nothing is left).
+void ClipSpan(long long d, long long s, long long n, int dstSize, int srcSize, int& first, int& last) {
+    long long f = std::max({0LL, -d, -s});
+    long long l = std::min({n, dstSize - d, srcSize - s});
+    if (f >= l) {
+        first = last = 0;
+        return;
     }
+    first = static_cast<int>(f);
+    last = static_cast<int>(l);
 }
 
 inline void CopyRowKeyed(Pixel16* d, const Pixel16* s, int n, Pixel16 key) {
@@ -103,26 +103,28 @@ void FastCopy(CSurface& dst, int x, int y, const CSurface& src, CRect srcRect, b
 
 void SpriteCopy(CSurface& dst, int x, int y, int w, int h, const CSurface& src, int sx, int sy,
                 bool useKey, std::optional<Pixel16> key) {
+    // The key given becomes the source's own colour key.
+    if (useKey && key) src.m_Key = key;
+    if (w == 0 || h == 0 || src.IsEmpty() || dst.IsEmpty()) return;
     bool mirrorX = w < 0, mirrorY = h < 0;
-    int width = std::abs(w), height = std::abs(h);
-    if (width == 0 || height == 0 || src.IsEmpty() || dst.IsEmpty()) return;
+    // The clipping is worked out in 64 bits, so that no position or size can overflow.
     int i0, i1, j0, j1;
-    ClipSpan(x, sx, width, mirrorX, dst.Width(), src.Width(), i0, i1);
-    ClipSpan(y, sy, height, mirrorY, dst.Height(), src.Height(), j0, j1);
+    ClipSpan(x, sx, std::llabs(static_cast<long long>(w)), dst.Width(), src.Width(), i0, i1);
+    ClipSpan(y, sy, std::llabs(static_cast<long long>(h)), dst.Height(), src.Height(), j0, j1);
     if (i0 >= i1 || j0 >= j1) return;
-    std::optional<Pixel16> k = key ? key : src.ColorKey();
-    bool keyed = useKey && k.has_value();
-    Pixel16 keyValue = k.value_or(0);
+    bool keyed = useKey && src.ColorKey().has_value();
+    Pixel16 keyValue = src.ColorKey().value_or(0);
     int n = i1 - i0;
     for (int j = j0; j < j1; ++j) {
-        const Pixel16* srow = src.Row(mirrorY ? sy + height - 1 - j : sy + j);
+        // What is left after clipping is copied, turned round when mirrored.
+        const Pixel16* srow = src.Row(sy + (mirrorY ? j0 + j1 - 1 - j : j));
         Pixel16* d = dst.Row(y + j) + x + i0;
         if (!mirrorX) {
             const Pixel16* s = srow + sx + i0;
             if (keyed) CopyRowKeyed(d, s, n, keyValue);
             else std::memcpy(d, s, static_cast<size_t>(n) * sizeof(Pixel16));
         } else {
-            CopyRowMirrored(d, srow + sx + width - 1 - i0, n, keyed, keyValue);
+            CopyRowMirrored(d, srow + sx + i1 - 1, n, keyed, keyValue);
         }
     }
 }
@@ -157,8 +159,8 @@ void Blend50(CSurface& dst, const CSurface& src, CRect dstRect, CRect srcRect) {
     int h = std::min(dstRect.Height(), srcRect.Height());
     if (w <= 0 || h <= 0) return;
     int i0, i1, j0, j1;
-    ClipSpan(dstRect.left, srcRect.left, w, false, dst.Width(), src.Width(), i0, i1);
-    ClipSpan(dstRect.top, srcRect.top, h, false, dst.Height(), src.Height(), j0, j1);
+    ClipSpan(dstRect.left, srcRect.left, w, dst.Width(), src.Width(), i0, i1);
+    ClipSpan(dstRect.top, srcRect.top, h, dst.Height(), src.Height(), j0, j1);
     if (i0 >= i1 || j0 >= j1) return;
     int n = i1 - i0;
     for (int j = j0; j < j1; ++j) {

@@ -76,10 +76,14 @@ public:
     const std::vector<Pixel16>& Pixels() const { return m_Pixels; }
 
 private:
+    // A keyed SpriteCopy given a key stores it here, even on a source it only reads.
+    friend void SpriteCopy(CSurface& dst, int x, int y, int w, int h, const CSurface& src, int sx, int sy,
+                           bool useKey, std::optional<Pixel16> key);
+
     int m_Width = 0;
     int m_Height = 0;
     std::vector<Pixel16> m_Pixels;
-    std::optional<Pixel16> m_Key;
+    mutable std::optional<Pixel16> m_Key;
 };
 
 // The intersection of two rectangles (empty when they do not meet).
@@ -90,7 +94,8 @@ CRect Intersect(CRect a, CRect b);
 // part. The picture does not change afterwards.
 class CKeyedSprite {
 public:
-    // The surface's own colour key (none: every pixel is opaque).
+    // The surface's own colour key at this moment (none: every pixel is opaque); a key stored
+    // on the surface later does not change the runs.
     explicit CKeyedSprite(CSurface surface);
 
     const CSurface& Surface() const { return m_Surface; }
@@ -113,11 +118,12 @@ private:
 void FastCopy(CSurface& dst, int x, int y, const CSurface& src, CRect srcRect, bool useKey);
 
 // Copies the w x h area at (sx, sy) of src to (x, y) of dst. A negative w mirrors left-right,
-// a negative h top-bottom (the absolute values are the sizes). The area is clipped to the
-// source and the destination; a destination position left of or above the surface cuts the
-// same amount from the picture as it appears there (for a mirrored copy that is the
-// source's right or bottom). With useKey the key given, or else the source's own key, is left
-// out. Nothing is drawn when the clipped area is empty.
+// a negative h top-bottom (the absolute values are the sizes). The source area is clipped to
+// the source, the destination area to the destination; a negative x or y cuts the same
+// amount from the source area's left or top, mirrored or not, and what is left is copied
+// (turned round when mirrored). With useKey and a key given, the key is first made the
+// source's own colour key; with useKey, pixels equal to the source's key are left out (a
+// source without a key copies everything). Nothing is drawn when the clipped area is empty.
 void SpriteCopy(CSurface& dst, int x, int y, int w, int h, const CSurface& src, int sx, int sy,
                 bool useKey, std::optional<Pixel16> key = std::nullopt);
 

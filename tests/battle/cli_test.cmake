@@ -45,3 +45,24 @@ execute_process(COMMAND ${PROGRAM} --kind field --side0 warrior=1 RESULT_VARIABL
 if(rc EQUAL 0)
   message(FATAL_ERROR "a missing side was accepted")
 endif()
+
+# Values outside their ranges are refused with a message, and so is a tactic for a castle's
+# attacker.
+foreach(bad "--kind;field;--side0;warrior=1,soldiers=1001;--side1;warrior=2"
+            "--kind;field;--side0;warrior=1,soldiers=-1;--side1;warrior=2"
+            "--kind;field;--side0;warrior=1;--side1;warrior=2,attack=11"
+            "--kind;field;--side0;warrior=1;--side1;warrior=2,defence=-1"
+            "--kind;field;--side0;warrior=1;--side1;warrior=2,morale=121"
+            "--kind;field;--side0;warrior=1;--side1;warrior=2,gauge=2147483647"
+            "--kind;field;--side0;warrior=1;--side1;warrior=2,type=31"
+            "--kind;field;--side0;warrior=1;--side1;warrior=2,voice=5"
+            "--kind;castle;--side0;warrior=1;--side1;warrior=2,tactic=attack"
+            "--kind;castle;--side0;warrior=1;--side1;warrior=2,tactic=waza,formation=1"
+            "--kind;castle;--side0;warrior=1;--side1;warrior=2;--walls;1,10000,1")
+  execute_process(COMMAND ${PROGRAM} ${bad} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+  if(rc EQUAL 0 OR NOT err MATCHES "valdane-battle: ")
+    message(FATAL_ERROR "accepted or no message: ${bad} (${rc}) ${err}")
+  endif()
+endforeach()
+run_battle(edge --kind castle --side0 warrior=1 --side1 warrior=2,soldiers=1000,attack=10,tactic=none
+           --walls 9999,0,1 --json)

@@ -161,5 +161,40 @@ TEST(HudTest, TroopCountersAndMissingPictures) {
     EXPECT_EQ(bare.Back().At(320, 300), 0);
 }
 
+// The breath is drawn while the dragon lives and while it is dying, not after.
+TEST(DragonDrawTest, BreathWhileAliveOrDying) {
+    struct Case {
+        const char* what;
+        bool dead;
+        int dying;
+        bool drawn;
+    } cases[] = {{"alive", false, 0, true}, {"dying", true, 10, true}, {"dead", true, 0, false}};
+    for (const auto& c : cases) {
+        CRandomScope scope(1);
+        CBattleWorld world;
+        world.AddWarrior(290, 400);
+        world.AddWarrior(2, 10);
+        CEveryImage images;
+        images.sizes["battle\\Fire\\05"] = {40, 40};
+        images.colours["battle\\Fire\\05"] = 0x0000FF;
+        auto e = world.Engine(BattleKind::DragonBattle, 290, 2);
+        e->SetImageLoader(&images);
+        e->Enter();  // the intro is still running: the next frame only draws
+        BattleState& st = e->State();
+        BattleUnit& d = st.Dragon();
+        d.target = 5;
+        if (c.dead) {
+            d.gone = 1;
+            d.hp = 0;
+        }
+        st.m_DragonDying = c.dying;
+        e->Frame();
+        // Above the reach of the dying explosions.
+        CPoint at = st.BreathTopLeft();
+        bool red = e->BackBuffer().At(at.x + 3, at.y + 3) == ColorTo565(0x0000FF);
+        EXPECT_EQ(red, c.drawn) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace valdane

@@ -229,8 +229,14 @@ TEST(CastleTest, TimeRunsOutWithWallsStanding) {
     auto e = world.Engine(BattleKind::CastleAssault, 1, 2);
     e->SetWalls(9999, 9999, 9999);
     e->Enter();
-    ASSERT_GE(RunToEnd(*e), 0);
     const BattleState& st = e->State();
+    // The counter is the walls' sum as it stood when the last update began.
+    int sumBefore = -1;
+    for (int t = 0; t < 10000 && e->IsRunning(); ++t) {
+        sumBefore = st.m_Walls[0] + st.m_Walls[1] + st.m_Walls[2];
+        e->Tick();
+    }
+    ASSERT_FALSE(e->IsRunning());
     EXPECT_LT(st.m_TimeLeft, 0);
     EXPECT_EQ(st.m_WallIndex, 0);
     EXPECT_GT(st.m_Walls[0], 9000);
@@ -238,7 +244,7 @@ TEST(CastleTest, TimeRunsOutWithWallsStanding) {
     // Enter's frame, the 40 frames of the opening pan, and 300 counted frames of wall fighting
     // (the assault stops on the frame that finds the time below 0).
     EXPECT_EQ(e->FrameCount(), 1 + 40 + 302);
-    EXPECT_EQ(st.m_Side[0].m_Remaining, st.m_Walls[0] + st.m_Walls[1] + st.m_Walls[2]);
+    EXPECT_EQ(st.m_Side[0].m_Remaining, sumBefore);
 }
 
 TEST(CastleTest, WallsFallOneAfterAnother) {

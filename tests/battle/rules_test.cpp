@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "battle_world.h"
 
 namespace valdane {
@@ -375,6 +377,327 @@ TEST(WriteBackTest, WhatEachKindWrites) {
         EXPECT_EQ(world.warriors.Find(290)->m_Soldiers, r.remaining[0]);
         EXPECT_EQ(world.warriors.Find(1)->m_Soldiers, r.remaining[1]);
         EXPECT_EQ(world.warriors.Find(1)->m_WazaAwake, 99);
+    }
+}
+
+TEST(StartTest, RecordValuesAreKeptInRange) {
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int troops, attack, defence, morale, gauge;
+        int units, remaining, mAttack, mDefence, mMorale, mGauge;
+    } cases[] = {
+        {1000, 10, 10, 120, 160, 1000, 1000, 11, 10, 120, 160},  // the ends of the ranges stay
+        {5000, 1000000, -5, 500, -3, 1000, 5000, 11, 0, 120, 0},  // at most 1000 figures, the troop counted whole
+        {-7, -1, 99, -20, 999, 0, -7, 1, 10, 0, 160},
+        {kMax, kMax, kMin, kMax, kMax, 1000, kMax, 11, 0, 120, 160},
+    };
+    for (const auto& c : cases) {
+        CBattleWorld world;
+        CWarrior& w = world.AddWarrior(1, c.troops, c.attack, c.defence);
+        w.m_Morale = c.morale;
+        w.m_WazaAwake = c.gauge;
+        world.AddWarrior(2, 10);
+        auto e = world.Engine(BattleKind::FieldBattle, 1, 2);  // side 0 attacks: attack + 1
+        e->Rules().Start();
+        const BattleSide& s = e->State().m_Side[0];
+        EXPECT_EQ(s.m_UnitCount, c.units) << c.troops;
+        EXPECT_EQ(s.m_Remaining, c.remaining) << c.troops;
+        EXPECT_EQ(s.m_Attack, c.mAttack) << c.attack;
+        EXPECT_EQ(s.m_Defence, c.mDefence) << c.defence;
+        EXPECT_EQ(s.m_Morale, c.mMorale) << c.morale;
+        EXPECT_EQ(s.wazaGauge, c.mGauge) << c.gauge;
+    }
+}
+
+TEST(StartTest, BadSetUpValues) {
+    // A technique slot outside 0..3 costs nothing.
+    struct Case {
+        int slot, gauge;
+    } cases[] = {{-1, 160}, {0, 160}, {3, 0}, {4, 160}, {std::numeric_limits<int>::min(), 160},
+                 {std::numeric_limits<int>::max(), 160}};
+    for (const auto& c : cases) {
+        CBattleWorld world;
+        world.AddWarrior(1, 10);
+        world.AddWarrior(2, 10).m_WazaAwake = 160;
+        auto e = world.Engine(BattleKind::FieldBattle, 1, 2);
+        e->SetTactic(1, Tactic::SpecialWaza, 1);
+        e->SetWaza(1, 5, c.slot);
+        e->Rules().Start();
+        EXPECT_EQ(e->State().m_Side[1].wazaGauge, c.gauge) << c.slot;
+    }
+
+    // A side other than 0 and 1 is ignored.
+    CBattleWorld world;
+    world.AddWarrior(1, 10);
+    world.AddWarrior(2, 10);
+    auto e = world.Engine(BattleKind::FieldBattle, 1, 2);
+    for (int side : {-1, 2, std::numeric_limits<int>::max()}) {
+        e->SetWarrior(side, 2);
+        e->SetTactic(side, Tactic::SpecialWaza, 3);
+        e->SetWaza(side, 5, 3);
+    }
+    for (const BattleSide& s : e->State().m_Side) {
+        EXPECT_EQ(s.m_Tactic, Tactic::Attack);
+        EXPECT_EQ(s.m_WazaSlot, 0);
+    }
+    EXPECT_EQ(e->State().m_Side[0].m_WarriorId, 1);
+
+    // Wall strengths are 0..9999.
+    e->SetWalls(-5, 20000, 7);
+    EXPECT_EQ(e->State().m_Walls, (std::array<int, 3>{0, 9999, 7}));
+}
+
+// The attacker of a castle storms it without a tactic and without a technique, whatever was
+// set: no attack or defence point, no cost.
+TEST(StartTest, CastleAttackerHasNoTactic) {
+    for (Tactic t : {Tactic::Attack, Tactic::Defence, Tactic::SpecialWaza}) {
+        CBattleWorld world;
+        world.AddWarrior(1, 10);
+        world.AddWarrior(2, 300, 4, 4).m_WazaAwake = 160;
+        world.AddMazic(5);
+        auto e = world.Engine(BattleKind::CastleAssault, 1, 2);
+        e->SetTactic(1, t, 3);
+        e->SetWaza(1, 5, 3);
+        e->Rules().Start();
+        const BattleSide& s = e->State().m_Side[1];
+        EXPECT_EQ(s.m_Tactic, Tactic::None) << static_cast<int>(t);
+        EXPECT_EQ(s.m_WazaId, 0);
+        EXPECT_EQ(s.m_WazaSlot, 0);
+        EXPECT_EQ(s.wazaGauge, 160);
+        EXPECT_EQ(s.m_Attack, 4);
+        EXPECT_EQ(s.m_Defence, 4);
+        EXPECT_EQ(e->State().m_WazaPhase, 2);
+    }
+}
+
+// A castle assault whose castle update is about to run, with only the given figures of side 1
+// on the field and the stones in flight (a flying stone draws nothing).
+struct CAssault {
+    CBattleWorld world;
+    std::unique_ptr<CBattleEngine> engine;
+
+    CAssault(int w0, int w1, int w2) {
+        world.AddWarrior(1, 10);
+        world.AddWarrior(2, 1000, 10, 0);
+        engine = world.Engine(BattleKind::CastleAssault, 1, 2);
+        engine->SetWalls(w0, w1, w2);
+        CBattleRules& rules = engine->Rules();
+        rules.Start();
+        rules.ComputeModifiers();
+        rules.DeployCastle();
+        rules.DeploySoldiers(1);
+        BattleState& st = engine->State();
+        for (int i = kFirstMissile; i <= kLastStone; ++i) {
+            BattleUnit& stone = st.m_Side[0].m_Units[static_cast<size_t>(i)];
+            stone.visible = 1;
+            stone.SetLoop(1, 3, 1);
+            stone.dy = 0;
+        }
+        for (int i = 0; i < st.m_Side[1].m_UnitCount; ++i) {
+            BattleUnit& u = Unit(*engine, 1, i);
+            st.m_Grid.ClearIf(u.x, u.y, UnitCell(1, i));
+            u.gone = 1;
+        }
+    }
+    // A figure of side 1 at (x, y), fighting the wall (frame: the fight frame it shows) or
+    // marching (frame below 15).
+    BattleUnit& Place(int i, int x, int y, int frame) {
+        BattleUnit& u = Unit(*engine, 1, i);
+        u = BattleUnit{};
+        u.gone = 0;
+        u.hp = 50;
+        u.x = x;
+        u.y = y;
+        bool fighting = frame > kMarchLast;
+        u.target = fighting ? 1 : -1;
+        u.dx = fighting ? 0 : -1;
+        if (fighting) u.SetLoop(kFightFirst, kFightLast, frame);
+        else u.SetLoop(kMarchFirst, kMarchLast, frame);
+        engine->State().m_Grid.Set(x, y, UnitCell(1, i));
+        return u;
+    }
+};
+
+// Every figure fighting the wall strikes it, even after an earlier blow of the same tick broke
+// it: each blow draws for the damage, the return to marching and the merit, but the wall is
+// credited once. The counter keeps the walls' sum from the start of the update.
+TEST(CastleRulesTest, BlowsOnAWallBrokenInTheSameTick) {
+    struct Case {
+        int w0, w1, w2;
+        int column;     // the wall's grid column
+        int remaining;  // side 0's counter after the update
+    } cases[] = {
+        {1, 5, 5, 144, 11},  // the sum at the start, not the 10 left after the blows
+        {0, 0, 1, 84, 0},    // the third wall broken: 0
+    };
+    for (const auto& c : cases) {
+        CRandomScope scope(5);
+        CAssault a(c.w0, c.w1, c.w2);
+        BattleState& st = a.engine->State();
+        int wall = st.m_WallIndex;
+        for (int i = 0; i < 3; ++i) a.Place(i, c.column + 1, 10 + 2 * i, kFightLast - 1);
+        CRandom expect;
+        expect.SetState(GameRandom().State());
+        int merit = 0;
+        for (int i = 0; i < 3; ++i) {
+            expect.Rand();                 // the blow (7 or 8: no second draw)
+            expect.Rand();                 // back to marching
+            int r = expect.Rand() % 3;     // the merit draw
+            if (i == 0) merit = r;
+        }
+        EXPECT_EQ(a.engine->Rules().CastleUpdate(), 1);
+        EXPECT_EQ(GameRandom().State(), expect.State()) << wall;
+        EXPECT_EQ(st.m_Side[1].merit, merit) << wall;
+        EXPECT_EQ(st.m_Side[0].m_Remaining, c.remaining) << wall;
+        EXPECT_EQ(st.m_Side[0].m_Units[static_cast<size_t>(wall)].hp, 0);
+        EXPECT_EQ(st.m_Walls[static_cast<size_t>(wall)], 0);
+        EXPECT_EQ(st.m_CollapseTimer, 60);
+        EXPECT_EQ(st.m_WallIndex, wall);  // it changes when the collapse ends
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_LT(Unit(*a.engine, 1, i).target, 0) << i;
+            EXPECT_EQ(Unit(*a.engine, 1, i).lastFrame, kMarchLast) << i;
+        }
+    }
+}
+
+// When the collapse ends, every figure still fighting goes back to marching from a random
+// march frame, in index order.
+TEST(CastleRulesTest, CollapseEndSendsTheFightersOn) {
+    CRandomScope scope(6);
+    CAssault a(5, 5, 5);
+    BattleState& st = a.engine->State();
+    a.Place(0, 145, 10, 17);
+    a.Place(1, 150, 12, 3);
+    a.Place(2, 145, 14, 20);
+    BattleUnit& gone = a.Place(3, 145, 16, 18);
+    gone.gone = 1;
+    st.m_CollapseTimer = 1;
+    CRandom expect;
+    expect.SetState(GameRandom().State());
+    int f0 = expect.Rand() % 15, f2 = expect.Rand() % 15;
+    a.engine->Rules().WallCollapse();
+    EXPECT_EQ(GameRandom().State(), expect.State());
+    EXPECT_EQ(st.m_WallIndex, 1);
+    for (auto [i, frame] : {std::pair{0, f0}, std::pair{2, f2}}) {
+        const BattleUnit& u = Unit(*a.engine, 1, i);
+        EXPECT_EQ(u.target, -1) << i;
+        EXPECT_EQ(u.dx, -1) << i;
+        EXPECT_EQ(u.frame, frame) << i;
+        EXPECT_EQ(u.firstFrame, kMarchFirst) << i;
+        EXPECT_EQ(u.lastFrame, kMarchLast) << i;
+    }
+    EXPECT_EQ(Unit(*a.engine, 1, 1).frame, 3);
+    EXPECT_EQ(gone.target, 1);
+}
+
+// The blow that kills the dragon is struck back like any other, with no march or merit draws;
+// the fighter's next blow finds the dragon dead and lets go without a draw, and only then does
+// it march on.
+TEST(DragonRulesTest, KillingBlowIsStruckBack) {
+    CRandomScope scope(8);
+    CBattleWorld world;
+    world.AddWarrior(290, 1, 10, 0);  // a dragon with 1 hp
+    world.AddWarrior(2, 1000, 10, 0);
+    auto e = world.Engine(BattleKind::DragonBattle, 290, 2);
+    CBattleRules& rules = e->Rules();
+    rules.Start();
+    rules.ComputeModifiers();
+    rules.DeployDragon();
+    rules.DeploySoldiers(1);
+    BattleState& st = e->State();
+    st.Dragon().target = -50;  // no breath in these ticks
+    for (int i = 1; i < st.m_Side[1].m_UnitCount; ++i) Unit(*e, 1, i).gone = 1;
+    BattleUnit& u = Unit(*e, 1, 0);
+    st.m_Grid.ClearIf(u.x, u.y, -1);
+    u.x = 128;
+    u.y = 50;
+    u.dx = 0;
+    u.hp = 500;
+    u.target = 0;
+    u.SetLoop(kFightFirst, kFightLast, kFightLast - 1);
+    st.m_Grid.Set(u.x, u.y, -1);
+
+    CRandom expect;
+    expect.SetState(GameRandom().State());
+    expect.Rand();  // the blow: about 30, one draw
+    expect.Rand();  // the strike back
+    expect.Rand();
+    rules.MeleeUpdate();
+    EXPECT_EQ(GameRandom().State(), expect.State());
+    EXPECT_TRUE(st.Dragon().gone);
+    EXPECT_EQ(st.Dragon().hp, 0);
+    EXPECT_EQ(st.m_DragonDying, 30);
+    EXPECT_EQ(st.m_Side[0].m_Remaining, 0);
+    EXPECT_LT(u.hp, 500);
+    EXPECT_EQ(st.m_Side[0].merit, 0);
+    EXPECT_EQ(st.m_Side[1].merit, 0);
+
+    st.m_DragonDying = 5;
+    u.frame = kFightLast - 1;
+    int hp = u.hp;
+    rules.MeleeUpdate();
+    EXPECT_EQ(GameRandom().State(), expect.State());
+    EXPECT_EQ(u.target, -1);
+    EXPECT_EQ(u.hp, hp);
+    EXPECT_EQ(st.m_DragonDying, 5);  // not started again
+
+    int frame = expect.Rand() % 15;  // the march after a fight
+    rules.MeleeUpdate();
+    EXPECT_EQ(GameRandom().State(), expect.State());
+    EXPECT_EQ(u.frame, frame);
+    EXPECT_EQ(u.lastFrame, kMarchLast);
+}
+
+// A strike draws for every record that is not blown away already, placed or not; only a
+// standing figure is blown away and counted.
+TEST(TechniqueStrikeTest, EveryRecordNotBlownAwayDraws) {
+    CRandomScope scope(3);
+    CBattleWorld world;
+    world.AddWarrior(1, 6);
+    world.AddWarrior(2, 6);
+    world.AddMazic(5);
+    world.soldiers.Find(14)->m_Resist[0] = -1;  // always hit
+    auto e = world.Engine(BattleKind::FieldBattle, 1, 2);
+    e->SetTactic(1, Tactic::SpecialWaza, 1);
+    e->SetWaza(1, 5, 1);
+    e->Rules().Start();
+    e->Rules().DeploySoldiers(0);
+    e->Rules().DeploySoldiers(1);
+    BattleState& st = e->State();
+    struct Case {
+        const char* what;
+        int first, last, frame, hp, gone;
+        bool draws;
+    } cases[] = {
+        {"standing", kMarchFirst, kMarchLast, 3, 50, 0, true},
+        {"walked off the field", kEmptyFrame, kEmptyFrame, kEmptyFrame, 0, 0, true},
+        {"falling", kFallFirst, kFallLast, 25, 0, 0, true},
+        {"never placed", 0, 0, 0, 0, 1, true},
+        {"blown away", kBlownFirst, kBlownLast, 36, 50, 0, false},
+        {"fallen and gone", kFallFirst, kFallLast, kEmptyFrame, 0, 1, true},
+    };
+    for (int i = 0; i < 6; ++i) {
+        BattleUnit& u = Unit(*e, 0, i);
+        u.SetLoop(cases[i].first, cases[i].last, cases[i].frame);
+        u.hp = cases[i].hp;
+        u.gone = cases[i].gone;
+    }
+    CRandom expect;
+    expect.SetState(GameRandom().State());
+    int merit = 0;
+    for (int i = 0; i < 6; ++i) {
+        if (!cases[i].draws) continue;
+        expect.Rand();
+        if (i == 0) merit = expect.Rand() % 3;
+    }
+    e->Rules().TechniqueStrike(0, {320, 240}, {5000, 5000});
+    EXPECT_EQ(GameRandom().State(), expect.State());
+    EXPECT_EQ(st.m_Side[0].m_Remaining, 5);
+    EXPECT_EQ(st.m_Side[1].merit, merit);
+    EXPECT_EQ(Unit(*e, 0, 0).firstFrame, kBlownFirst);
+    for (int i = 1; i < 6; ++i) {
+        EXPECT_EQ(Unit(*e, 0, i).firstFrame, cases[i].first) << cases[i].what;
+        EXPECT_EQ(Unit(*e, 0, i).frame, cases[i].frame) << cases[i].what;
     }
 }
 

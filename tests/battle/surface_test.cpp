@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "present/surface.h"
 
 namespace valdane {
@@ -42,12 +44,55 @@ TEST(SurfaceTest, SpriteCopyMirrors) {
     SpriteCopy(flipped, 0, 0, 4, -4, src, 0, 0, false);
     EXPECT_EQ(flipped.At(2, 0), src.At(2, 3));
     EXPECT_EQ(flipped.At(2, 3), src.At(2, 0));
-    // Mirrored and cut at the left edge: what is seen is the part of the mirrored picture that
-    // lies on the surface.
-    CSurface cut(64, 8);
-    SpriteCopy(cut, -10, 0, -32, 4, src, 0, 0, false);
-    for (int i = 0; i < 22; ++i) EXPECT_EQ(cut.At(i, 0), src.At(21 - i, 0)) << i;
-    EXPECT_EQ(cut.At(22, 0), 0);
+}
+
+// A mirrored copy is clipped like a plain one: a cut on one side of the destination cuts the
+// same side of the source area, and what is left is copied turned round.
+TEST(SurfaceTest, MirroredCopiesAreClippedOnTheSourceSide) {
+    struct Case {
+        const char* what;
+        int x, y, w, h, sx, sy;
+        // Destination pixel (dx, dy) shows source pixel (srcX, srcY); (nx, ny) stays empty.
+        int dx, dy, srcX, srcY, nx, ny;
+    } cases[] = {
+        {"x = -10 cuts the source's left", -10, 0, -32, 4, 0, 0, 0, 0, 31, 0, 22, 0},
+        {"  ... the last column shown", -10, 0, -32, 4, 0, 0, 21, 0, 10, 0, 22, 0},
+        {"the right edge cuts the source's right", 50, 0, -32, 4, 0, 0, 50, 0, 13, 0, 49, 0},
+        {"  ... the last column shown", 50, 0, -32, 4, 0, 0, 63, 0, 0, 0, 49, 0},
+        {"y = -1 cuts the source's top", 0, -1, 4, -4, 0, 0, 1, 0, 1, 3, 1, 3},
+        {"  ... the last row shown", 0, -1, 4, -4, 0, 0, 1, 2, 1, 1, 1, 3},
+        {"a source area left of the source", 10, 0, -6, 4, -2, 0, 12, 0, 3, 0, 11, 0},
+        {"  ... the last column shown", 10, 0, -6, 4, -2, 0, 15, 0, 0, 0, 16, 0},
+        {"not mirrored, x = -10", -10, 0, 32, 4, 0, 0, 0, 0, 10, 0, 22, 0},
+    };
+    CSurface src = Numbered(32, 4);
+    for (const auto& c : cases) {
+        CSurface dst(64, 8);
+        SpriteCopy(dst, c.x, c.y, c.w, c.h, src, c.sx, c.sy, false);
+        EXPECT_EQ(dst.At(c.dx, c.dy), src.At(c.srcX, c.srcY)) << c.what;
+        EXPECT_EQ(dst.At(c.nx, c.ny), 0) << c.what;
+    }
+}
+
+TEST(SurfaceTest, SpriteCopySurvivesExtremeArguments) {
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int x, y, w, h, sx, sy;
+        int drawn;  // pixels written
+    } cases[] = {
+        {kMin, kMin, kMin, kMin, 0, 0, 0},  {kMax, kMax, kMax, kMax, 0, 0, 0},
+        {0, 0, kMax, kMax, kMin, kMin, 0},  {0, 0, kMin, kMin, kMax, kMax, 0},
+        {-5, -1, kMin, kMin, 0, 0, 27 * 3}, {0, 0, kMax, 1, 0, 0, 32},
+        {kMax - 3, 0, 10, 1, 0, 0, 0},      {0, 0, 10, 1, kMax - 3, 0, 0},
+    };
+    CSurface src = Numbered(32, 4);
+    for (const auto& c : cases) {
+        CSurface dst(64, 8);
+        SpriteCopy(dst, c.x, c.y, c.w, c.h, src, c.sx, c.sy, true, kMagentaKey);
+        int drawn = 0;
+        for (Pixel16 p : dst.Pixels()) drawn += p != 0;
+        EXPECT_EQ(drawn, c.drawn) << c.x << " " << c.y << " " << c.w << " " << c.h << " " << c.sx << " " << c.sy;
+    }
 }
 
 TEST(SurfaceTest, SpriteCopyClipsToBothSurfaces) {
@@ -70,14 +115,21 @@ TEST(SurfaceTest, KeyedCopiesLeaveTheKeyOut) {
     src.Set(2, 0, kMagentaKey);
     src.Set(3, 0, 0x0000);
     dst.Fill(0x5555);
-    CSurface keyless = dst;
+    CSurface keyless = dst, later = dst;
+    SpriteCopy(keyless, 0, 0, 4, 1, src, 0, 0, true);  // the source has no key of its own
+    EXPECT_EQ(keyless.At(0, 0), kMagentaKey);
+    SpriteCopy(keyless, 0, 0, 4, 1, src, 0, 0, false, 0x1234);  // without useKey a key is not kept
+    EXPECT_FALSE(src.ColorKey().has_value());
     SpriteCopy(dst, 0, 0, 4, 1, src, 0, 0, true, kMagentaKey);
     EXPECT_EQ(dst.At(0, 0), 0x5555);
     EXPECT_EQ(dst.At(1, 0), 0x1234);
     EXPECT_EQ(dst.At(2, 0), 0x5555);
     EXPECT_EQ(dst.At(3, 0), 0x0000);
-    SpriteCopy(keyless, 0, 0, 4, 1, src, 0, 0, true);  // the source has no key of its own
-    EXPECT_EQ(keyless.At(0, 0), kMagentaKey);
+    // The key given became the source's own, so a later keyed copy leaves it out too.
+    EXPECT_EQ(src.ColorKey(), kMagentaKey);
+    SpriteCopy(later, 0, 0, 4, 1, src, 0, 0, true);
+    EXPECT_EQ(later.At(0, 0), 0x5555);
+    EXPECT_EQ(later.At(1, 0), 0x1234);
 
     src.SetColorKey(kMagentaKey);
     CKeyedSprite sprite(src);

@@ -30,7 +30,10 @@ constexpr const char* kUsage =
     "  side keys: warrior (id, required), soldiers, type, attack, defence, morale, gauge, voice,\n"
     "             tactic (attack|defence|waza|scattered|none), formation (1..4; the technique\n"
     "             slot 1..3 for waza), waza (technique id; default the warrior's own of that slot)\n"
-    "  castle: side 0 is the castle's warrior, --walls the three wall strengths (166,166,168)\n"
+    "  ranges: soldiers 0..1000, type 0..30, attack and defence 0..10, morale 0..120,\n"
+    "          gauge 0..160, voice 0..4 or 99\n"
+    "  castle: side 0 is the castle's warrior, --walls the three wall strengths 0..9999\n"
+    "          (default 166,166,168); the attacker (side 1) takes no tactic, formation or waza\n"
     "  dragon: side 0's warrior is the dragon (290..295)\n";
 
 // A battle past this many ticks is taken to be stuck.
@@ -116,6 +119,26 @@ bool ParseSide(std::string_view text, CSideArgs& side, const char* option) {
     return true;
 }
 
+// The overrides must lie in the ranges a warrior's record keeps.
+bool CheckRanges(const CSideArgs& side, const char* option) {
+    struct CRange {
+        const std::optional<int>& value;
+        const char* key;
+        int low, high;
+    } ranges[] = {
+        {side.soldiers, "soldiers", 0, kMaxUnits},       {side.type, "type", 0, 30},
+        {side.attack, "attack", 0, kMaxTroopAbility},    {side.defence, "defence", 0, kMaxTroopAbility},
+        {side.morale, "morale", 0, kMaxMorale},          {side.gauge, "gauge", 0, kMaxWazaGauge},
+    };
+    for (const auto& r : ranges)
+        if (r.value && (*r.value < r.low || *r.value > r.high))
+            return Fail(std::string(option) + ": " + r.key + " must be " + std::to_string(r.low) + ".." +
+                        std::to_string(r.high) + ", got " + std::to_string(*r.value));
+    if (side.voice && !((*side.voice >= 0 && *side.voice <= 4) || *side.voice == 99))
+        return Fail(std::string(option) + ": voice must be 0..4 or 99 (none), got " + std::to_string(*side.voice));
+    return true;
+}
+
 bool ParseArgs(int argc, char** argv, CArgs& a) {
     for (int i = 1; i < argc; ++i) {
         std::string_view opt = argv[i];
@@ -153,7 +176,9 @@ bool ParseArgs(int argc, char** argv, CArgs& a) {
             for (int k = 0; k < 3; ++k) {
                 size_t comma = rest.find(',');
                 std::string_view part = rest.substr(0, comma);
-                if (!ParseNumber(part, a.walls[k]) || a.walls[k] < 0) return Fail("--walls needs three numbers A,B,C");
+                if (!ParseNumber(part, a.walls[k])) return Fail("--walls needs three numbers A,B,C");
+                if (a.walls[k] < 0 || a.walls[k] > kMaxWallStrength)
+                    return Fail("--walls: a wall's strength must be 0.." + std::to_string(kMaxWallStrength));
                 if (k < 2 && comma == std::string_view::npos) return Fail("--walls needs three numbers A,B,C");
                 rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
             }
@@ -170,6 +195,14 @@ bool ParseArgs(int argc, char** argv, CArgs& a) {
     for (int s = 0; s < 2; ++s)
         if (!a.sideGiven[s] || !a.side[s].warrior)
             return Fail(s == 0 ? "--side0 warrior=ID is required" : "--side1 warrior=ID is required");
+    for (int s = 0; s < 2; ++s)
+        if (!CheckRanges(a.side[s], s == 0 ? "--side0" : "--side1")) return false;
+    if (a.kind == BattleKind::CastleAssault) {
+        const CSideArgs& attacker = a.side[1];
+        if ((attacker.tactic && *attacker.tactic != Tactic::None) || attacker.formation || attacker.waza)
+            return Fail("--side1: the attacker of a castle storms it without a tactic or a technique; "
+                        "tactic, formation and waza cannot be given for it");
+    }
     if (*a.side[0].warrior == *a.side[1].warrior) return Fail("the two sides need two different warriors");
     return true;
 }
