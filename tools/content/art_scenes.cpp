@@ -1,6 +1,9 @@
 // Event pictures, script pictures, reinforcement pictures and castle pictures, painted as
 // layered scenes from content/art/scenes.txt; and the script scene's window parts.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 #include <set>
 #include <sstream>
 
@@ -413,6 +416,1045 @@ void PaintScene(CCanvas& c, const std::string& words, std::uint64_t seed64, doub
 
 namespace {
 
+// ------------------------------------------------------------------ illustrated script scenes
+//
+// The script pictures are full illustrations: a sky painted pixel by pixel (gradient, clouds lit
+// from the sun, the sun's or moon's glow), ranges of ridges fading into haze, the place itself,
+// small figures, smoke, birds, reflections on water and a framing foreground.
+
+double Clamp01(double v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+double SmoothStep(double a, double b, double v) {
+    double t = Clamp01((v - a) / (b - a));
+    return t * t * (3 - 2 * t);
+}
+
+struct CLight {
+    C top, mid, horizon, sun, cloudLit, cloudDark, haze, ground, water;
+    double sunX = 0.5, sunY = 0.3;  // fractions of the picture
+    bool night = false, dusk = false, storm = false, abyss = false;
+    double clouds = 0.5;
+};
+
+CLight LightFor(const CWords& w, CRng& rng) {
+    CLight l;
+    if (w.Has("abyss")) {
+        l = {Hex("#12060e"), Hex("#3a0c1a"), Hex("#8a2a1a"), Hex("#ff7030"), Hex("#c04a30"),
+             Hex("#2a0a14"), Hex("#6a2420"), Hex("#1a0c10"), Hex("#3a1010")};
+        l.abyss = true;
+        l.clouds = 0.7;
+    } else if (w.Has("night")) {
+        l = {Hex("#050a1c"), Hex("#111a3a"), Hex("#2e3a62"), Hex("#f4f0dc"), Hex("#6a7498"),
+             Hex("#10142a"), Hex("#2a3458"), Hex("#141c20"), Hex("#1a2a44")};
+        l.night = true;
+        l.clouds = 0.35;
+    } else if (w.Has("dusk")) {
+        l = {Hex("#221c48"), Hex("#7a3a5a"), Hex("#f08a4a"), Hex("#ffc070"), Hex("#ffb080"),
+             Hex("#4a2a48"), Hex("#c07060"), Hex("#4a3a2a"), Hex("#6a4a5a")};
+        l.dusk = true;
+        l.clouds = 0.55;
+    } else if (w.Has("dawn")) {
+        l = {Hex("#3a5a8a"), Hex("#a0a0c0"), Hex("#f4c0a0"), Hex("#fff0c8"), Hex("#ffe0d0"),
+             Hex("#7a7090"), Hex("#d8c0c0"), Hex("#4a5a3a"), Hex("#7a8aa8")};
+        l.dusk = true;
+        l.clouds = 0.45;
+    } else if (w.Has("storm")) {
+        l = {Hex("#1e2228"), Hex("#3a4048"), Hex("#6a7078"), Hex("#c0c8d0"), Hex("#8a9098"),
+             Hex("#22262c"), Hex("#70767e"), Hex("#2e3a2a"), Hex("#3a4a58")};
+        l.storm = true;
+        l.clouds = 0.95;
+    } else {
+        l = {Hex("#2e5a9a"), Hex("#6a9ad0"), Hex("#d8e8f0"), Hex("#fffbe8"), Hex("#ffffff"),
+             Hex("#9aaac0"), Hex("#c8d8e4"), Hex("#4a6a30"), Hex("#3a6a8a")};
+        l.clouds = 0.4;
+    }
+    l.sunX = rng.Range(0.18, 0.82);
+    l.sunY = rng.Range(0.12, 0.32) + (l.dusk ? 0.14 : 0);
+    l.clouds *= rng.Range(0.75, 1.25);
+    if (w.Has("snow") && !l.night) l.haze = Mix(l.haze, Hex("#e8eef4"), 0.5);
+    if (w.Has("desert") && !l.night) l.haze = Mix(l.haze, Hex("#e8c890"), 0.45);
+    return l;
+}
+
+// Direct access to the canvas's pixels (premultiplied ARGB; the script pictures are opaque).
+template <class F>
+void EachPixel(CCanvas& c, int x0, int y0, int x1, int y1, F f) {
+    cairo_surface_flush(c.surface());
+    unsigned char* d = cairo_image_surface_get_data(c.surface());
+    int stride = cairo_image_surface_get_stride(c.surface());
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, c.W()), y1 = std::min(y1, c.H());
+    for (int py = y0; py < y1; ++py) {
+        auto* row = reinterpret_cast<std::uint32_t*>(d + py * stride);
+        for (int px = x0; px < x1; ++px) {
+            std::uint32_t p = row[px];
+            double r = ((p >> 16) & 255) / 255.0, g = ((p >> 8) & 255) / 255.0, b = (p & 255) / 255.0;
+            f(px, py, r, g, b);
+            auto q = [](double v) { return static_cast<std::uint32_t>(Clamp01(v) * 255 + 0.5); };
+            row[px] = 0xff000000u | q(r) << 16 | q(g) << 8 | q(b);
+        }
+    }
+    cairo_surface_mark_dirty(c.surface());
+}
+
+void PaintSky(CCanvas& c, const CLight& l, double x, double y, double W, double horizon,
+              std::uint32_t seed) {
+    const double sx = x + W * l.sunX, sy = y + (horizon - y) * l.sunY, h = horizon - y;
+    const double sunR = h * (l.dusk ? 0.55 : 0.4);
+    EachPixel(c, static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + W),
+              static_cast<int>(horizon) + 1, [&](int px, int py, double& r, double& g, double& b) {
+                  double t = Clamp01((py - y) / h);
+                  C base = t < 0.55 ? Mix(l.top, l.mid, t / 0.55)
+                                    : Mix(l.mid, l.horizon, (t - 0.55) / 0.45);
+                  double dx = px - sx, dy = (py - sy) * 1.3, d2 = (dx * dx + dy * dy) / (sunR * sunR);
+                  double glow = std::exp(-d2 * 2.2) * (l.night ? 0.35 : 0.75);
+                  base = Mix(base, l.sun, Clamp01(glow));
+                  // Clouds: stretched fractal noise, lit on the side facing the sun.
+                  double nx = px / (W * 0.22), ny = py / (h * 0.16);
+                  double n = FractalNoise(nx, ny, seed, 5);
+                  double thr = 0.62 - l.clouds * 0.2 - (1 - t) * 0.04;
+                  double dens = SmoothStep(thr, thr + 0.16, n) * (0.35 + 0.65 * (1 - t * 0.6));
+                  if (dens > 0.002) {
+                      double ux = (sx - px), uy = (sy - py), ul = std::hypot(ux, uy) + 1e-6;
+                      double n2 = FractalNoise(nx + ux / ul * 0.06, ny + uy / ul * 0.25, seed, 5);
+                      double lit = Clamp01(0.55 + (n - n2) * 9);
+                      C cc = Mix(l.cloudDark, l.cloudLit, lit);
+                      cc = Mix(cc, l.sun, Clamp01(glow * 0.8));
+                      base = Mix(base, cc, Clamp01(dens * (l.storm ? 1 : 0.92)));
+                  }
+                  r = base.r, g = base.g, b = base.b;
+              });
+    cairo_t* cr = c.cr();
+    CRng rng(seed * 7u + 3u);
+    if (l.night || l.abyss) {
+        for (int i = 0; i < 220; ++i) {
+            double px = x + rng.Range(0, W), py = y + rng.Range(0, h * 0.85) * rng.Uniform();
+            double a = rng.Range(0.2, 1) * (1 - (py - y) / h);
+            double s = rng.Chance(0.08) ? 2 : 1;
+            c.FillRect(px, py, s, s, {1, 1, 0.92, a * (l.abyss ? 0.4 : 1)});
+        }
+    }
+    if (l.abyss) {
+        // A red eye of a moon behind the haze.
+        c.RadialGlow(sx, sy, h * 0.3, {1, 0.3, 0.1, 0.35}, {1, 0.2, 0.1, 0});
+        cairo_arc(cr, sx, sy, h * 0.07, 0, 2 * M_PI);
+        c.Colour(Hex("#e84a20"));
+        cairo_fill(cr);
+        return;
+    }
+    if (l.storm) return;
+    if (l.night) {
+        double mr = h * 0.07;
+        c.RadialGlow(sx, sy, mr * 4, {0.8, 0.85, 1, 0.25}, {0.6, 0.7, 1, 0});
+        cairo_arc(cr, sx, sy, mr, 0, 2 * M_PI);
+        c.Colour(Hex("#f2eed8"));
+        cairo_fill(cr);
+        for (int i = 0; i < 5; ++i) {  // the moon's seas
+            cairo_arc(cr, sx + rng.Range(-0.5, 0.5) * mr, sy + rng.Range(-0.5, 0.5) * mr,
+                      mr * rng.Range(0.12, 0.3), 0, 2 * M_PI);
+            c.Colour({0.6, 0.6, 0.62, 0.35});
+            cairo_fill(cr);
+        }
+        if (rng.Chance(0.5)) {  // a crescent: the dark of the moon within its disc
+            cairo_save(cr);
+            cairo_arc(cr, sx, sy, mr + 0.5, 0, 2 * M_PI);
+            cairo_clip(cr);
+            cairo_arc(cr, sx + mr * 0.5, sy - mr * 0.2, mr * 0.95, 0, 2 * M_PI);
+            c.Colour({0.1, 0.12, 0.22, 0.88});
+            cairo_fill(cr);
+            cairo_restore(cr);
+        }
+        return;
+    }
+    double r = h * (l.dusk ? 0.09 : 0.06);
+    c.RadialGlow(sx, sy, r * 2.2, {l.sun.r, l.sun.g, l.sun.b, 0.7}, {l.sun.r, l.sun.g, l.sun.b, 0});
+    cairo_arc(cr, sx, sy, r, 0, 2 * M_PI);
+    c.Colour(l.dusk ? Hex("#ffd090") : Hex("#fffdf0"));
+    cairo_fill(cr);
+    // Rays through the clouds.
+    cairo_save(cr);
+    for (int i = 0; i < 9; ++i) {
+        double a = M_PI * (0.15 + 0.7 * rng.Uniform()), len = h * rng.Range(0.6, 1.4);
+        double spread = rng.Range(0.015, 0.035);
+        cairo_move_to(cr, sx, sy);
+        cairo_line_to(cr, sx + std::cos(a - spread) * len, sy + std::sin(a - spread) * len);
+        cairo_line_to(cr, sx + std::cos(a + spread) * len, sy + std::sin(a + spread) * len);
+        cairo_close_path(cr);
+    }
+    c.Colour({l.sun.r, l.sun.g, l.sun.b, 0.07});
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+// A range of ridges with its height per column, lit facets and snow caps; returns the heights.
+std::vector<double> MountainRange(CCanvas& c, double x, double W, double bottom, double base, double amp,
+                          double scale, std::uint32_t seed, C col, C lit, bool jagged,
+                          double snowLine, C snow) {
+    cairo_t* cr = c.cr();
+    int n = static_cast<int>(W / 2) + 2;
+    std::vector<double> top(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        double v = FractalNoise(i * 2 / scale, 0.37, seed, jagged ? 6 : 4);
+        if (jagged) v = std::pow(Clamp01((v - 0.25) / 0.6), 1.6);
+        top[static_cast<size_t>(i)] = base - amp * v;
+    }
+    cairo_move_to(cr, x, bottom);
+    for (int i = 0; i < n; ++i) cairo_line_to(cr, x + i * 2, top[static_cast<size_t>(i)]);
+    cairo_line_to(cr, x + W, bottom);
+    cairo_close_path(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, base - amp, 0, bottom);
+    C hi = Mix(col, lit, 0.25);
+    cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, col.r, col.g, col.b);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    // Faces turned to the upper left catch the light; the others fall into shade.
+    for (int i = 0; i + 1 < n; ++i) {
+        double s = top[static_cast<size_t>(i + 1)] - top[static_cast<size_t>(i)];
+        double ty = top[static_cast<size_t>(i)];
+        double len = std::min(bottom - ty, amp * 0.18 + 5);
+        if (s > 0.15) {
+            double a = std::min(0.14, s * 0.05);
+            c.VGradient(x + i * 2, ty, 2, len, {lit.r, lit.g, lit.b, a}, {lit.r, lit.g, lit.b, 0});
+        } else if (s < -0.15) {
+            double a = std::min(0.12, -s * 0.04);
+            c.VGradient(x + i * 2, ty, 2, len, {0, 0, 0.05, a}, {0, 0, 0.05, 0});
+        }
+    }
+    if (snowLine < bottom) {
+        cairo_new_path(cr);
+        bool any = false;
+        for (int i = 0; i < n; ++i) {
+            double t = top[static_cast<size_t>(i)];
+            double sl = snowLine + 10 * FractalNoise(i * 0.15, 3.1, seed + 9, 3);
+            if (i == 0)
+                cairo_move_to(cr, x, t);
+            else
+                cairo_line_to(cr, x + i * 2, t);
+            any |= t < sl;
+        }
+        for (int i = n - 1; i >= 0; --i) {
+            double t = top[static_cast<size_t>(i)];
+            double sl = snowLine + 10 * FractalNoise(i * 0.15, 3.1, seed + 9, 3);
+            cairo_line_to(cr, x + i * 2, std::max(t, sl));
+        }
+        cairo_close_path(cr);
+        if (any) {
+            c.Colour(snow);
+            cairo_fill(cr);
+        } else {
+            cairo_new_path(cr);
+        }
+    }
+    return top;
+}
+
+void Mist(CCanvas& c, double x, double W, double y, double h, C col, double a) {
+    c.VGradient(x, y - h, W, h, {col.r, col.g, col.b, 0}, {col.r, col.g, col.b, a});
+    c.VGradient(x, y, W, h * 0.5, {col.r, col.g, col.b, a}, {col.r, col.g, col.b, 0});
+}
+
+// A round-crowned tree, lit from the upper left.
+void LeafTree(CCanvas& c, double x, double ground, double s, C col, CRng& rng) {
+    cairo_t* cr = c.cr();
+    c.FillRect(x - s * 0.05, ground - s * 0.5, s * 0.1, s * 0.5, Shade(col, 0.45));
+    for (int i = 0; i < 6; ++i) {
+        double bx = x + rng.Range(-0.3, 0.3) * s, by = ground - s * rng.Range(0.55, 0.95);
+        double r = s * rng.Range(0.18, 0.3);
+        cairo_arc(cr, bx, by, r, 0, 2 * M_PI);
+        c.Colour(Shade(col, 0.8));
+        cairo_fill(cr);
+        cairo_arc(cr, bx - r * 0.25, by - r * 0.25, r * 0.7, 0, 2 * M_PI);
+        c.Colour(Shade(col, 1.15));
+        cairo_fill(cr);
+    }
+}
+
+void Palm(CCanvas& c, double x, double ground, double s, C col) {
+    cairo_t* cr = c.cr();
+    cairo_move_to(cr, x, ground);
+    cairo_curve_to(cr, x + s * 0.1, ground - s * 0.5, x + s * 0.2, ground - s * 0.8, x + s * 0.12,
+                   ground - s);
+    c.Colour(Shade(col, 0.6));
+    cairo_set_line_width(cr, s * 0.06);
+    cairo_stroke(cr);
+    const double tx = x + s * 0.12, ty = ground - s;
+    for (int i = 0; i < 7; ++i) {
+        double a = -M_PI * (0.05 + i * 0.15);
+        double ex = tx + std::cos(a) * s * 0.5, ey = ty - std::sin(a) * s * 0.15 + s * 0.15;
+        cairo_move_to(cr, tx, ty);
+        cairo_curve_to(cr, tx + std::cos(a) * s * 0.3, ty - s * 0.2, ex, ey - s * 0.1, ex,
+                       ey);
+    }
+    c.Colour(col);
+    cairo_set_line_width(cr, s * 0.05);
+    cairo_stroke(cr);
+}
+
+// A small person in silhouette (or lit when near), walking, standing guard or riding.
+void Person(CCanvas& c, double x, double ground, double h, C col, int kind, CRng& rng) {
+    cairo_t* cr = c.cr();
+    double w = h * 0.22;
+    if (kind == 3) {  // a rider
+        cairo_save(cr);
+        cairo_translate(cr, x, ground - h * 0.55);
+        cairo_scale(cr, h * 0.42, h * 0.2);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        c.Colour(col);
+        cairo_fill(cr);
+        for (int l = 0; l < 4; ++l)
+            c.FillRect(x - h * 0.34 + l * h * 0.2 + (l % 2) * h * 0.04, ground - h * 0.5,
+                       h * 0.05, h * 0.5, col);
+        cairo_move_to(cr, x + h * 0.3, ground - h * 0.6);
+        cairo_line_to(cr, x + h * 0.52, ground - h * 0.88);
+        cairo_line_to(cr, x + h * 0.58, ground - h * 0.78);
+        cairo_line_to(cr, x + h * 0.4, ground - h * 0.5);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        c.FillRect(x - w * 0.5, ground - h * 1.05, w, h * 0.45, col);
+        cairo_arc(cr, x, ground - h * 1.12, w * 0.45, 0, 2 * M_PI);
+        cairo_fill(cr);
+        c.FillRect(x + w * 0.4, ground - h * 1.6, std::max(0.7, h * 0.03), h * 1.1, col);
+        return;
+    }
+    double step = kind == 1 ? rng.Range(-0.12, 0.12) * h : 0;
+    cairo_move_to(cr, x - w * 0.15, ground - h * 0.45);
+    cairo_line_to(cr, x - w * 0.3 - step, ground);
+    cairo_move_to(cr, x + w * 0.15, ground - h * 0.45);
+    cairo_line_to(cr, x + w * 0.3 + step, ground);
+    c.Colour(col);
+    cairo_set_line_width(cr, std::max(0.8, w * 0.35));
+    cairo_stroke(cr);
+    cairo_move_to(cr, x - w * 0.5, ground - h * 0.78);
+    cairo_line_to(cr, x + w * 0.5, ground - h * 0.78);
+    cairo_line_to(cr, x + w * 0.6, ground - h * 0.42);
+    cairo_line_to(cr, x - w * 0.6, ground - h * 0.42);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_arc(cr, x, ground - h * 0.88, w * 0.42, 0, 2 * M_PI);
+    cairo_fill(cr);
+    if (kind == 2)  // a spear
+        c.FillRect(x + w * 0.55, ground - h * 1.35, std::max(0.7, h * 0.035), h * 1.3, col);
+}
+
+void Smoke(CCanvas& c, double x, double y, double h, double wind, C col, CRng& rng) {
+    cairo_t* cr = c.cr();
+    for (int i = 0; i < 16; ++i) {
+        double t = i / 15.0;
+        double px = x + wind * t * t * h + rng.Range(-3, 3) * t, py = y - h * t;
+        double r = h * (0.04 + 0.12 * t);
+        cairo_arc(cr, px, py, r, 0, 2 * M_PI);
+        c.Colour({col.r, col.g, col.b, 0.22 * (1 - t * 0.8)});
+        cairo_fill(cr);
+    }
+}
+
+void Birds(CCanvas& c, double x, double y, double W, double H, C col, CRng& rng) {
+    cairo_t* cr = c.cr();
+    int n = 3 + rng.Int(6);
+    double bx = x + W * rng.Range(0.2, 0.8), by = y + H * rng.Range(0.1, 0.3);
+    for (int i = 0; i < n; ++i) {
+        double px = bx + rng.Range(-60, 60), py = by + rng.Range(-25, 25), s = rng.Range(3, 6);
+        cairo_move_to(cr, px - s, py - s * 0.3);
+        cairo_curve_to(cr, px - s * 0.5, py - s * 0.6, px - s * 0.2, py - s * 0.4, px, py);
+        cairo_curve_to(cr, px + s * 0.2, py - s * 0.4, px + s * 0.5, py - s * 0.6, px + s,
+                       py - s * 0.3);
+    }
+    c.Colour(col);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+}
+
+void Ship(CCanvas& c, double x, double water, double s, C hull, C sail, bool lit) {
+    cairo_t* cr = c.cr();
+    cairo_move_to(cr, x - s, water - s * 0.25);
+    cairo_line_to(cr, x + s * 1.1, water - s * 0.3);
+    cairo_curve_to(cr, x + s * 0.8, water, x + s * 0.6, water + s * 0.05, x, water + s * 0.05);
+    cairo_curve_to(cr, x - s * 0.6, water + s * 0.05, x - s * 0.85, water, x - s, water - s * 0.25);
+    c.Colour(hull);
+    cairo_fill(cr);
+    for (int m = 0; m < 2; ++m) {
+        double mx = x - s * 0.3 + m * s * 0.6, mh = s * (1.3 - m * 0.2);
+        c.FillRect(mx - 0.8, water - s * 0.3 - mh, 1.6, mh, Shade(hull, 0.8));
+        cairo_move_to(cr, mx + 1, water - s * 0.3 - mh * 0.95);
+        cairo_curve_to(cr, mx + s * 0.45, water - s * 0.3 - mh * 0.7, mx + s * 0.45,
+                       water - s * 0.3 - mh * 0.3, mx + 1, water - s * 0.4);
+        cairo_close_path(cr);
+        c.Colour(sail);
+        cairo_fill(cr);
+    }
+    if (lit) c.FillRect(x + s * 0.6, water - s * 0.25, 2, 2, Hex("#ffd070"));
+}
+
+// Water below the line mirrors what stands above it, broken by ripples, tinted by the water.
+void Reflect(CCanvas& c, double x, double W, double line, double bottom, C water,
+             std::uint32_t seed) {
+    int x0 = static_cast<int>(x), x1 = static_cast<int>(x + W), y0 = static_cast<int>(line) + 1,
+        y1 = static_cast<int>(bottom);
+    if (y1 <= y0) return;
+    cairo_surface_flush(c.surface());
+    const unsigned char* d = cairo_image_surface_get_data(c.surface());
+    int stride = cairo_image_surface_get_stride(c.surface());
+    int ww = c.W(), hh = c.H();
+    std::vector<std::uint32_t> src(static_cast<size_t>(ww * hh));
+    for (int py = 0; py < hh; ++py)
+        std::memcpy(&src[static_cast<size_t>(py * ww)], d + py * stride, static_cast<size_t>(ww) * 4);
+    EachPixel(c, x0, y0, x1, y1, [&](int px, int py, double& r, double& g, double& b) {
+        double depth = (py - line) / std::max(1.0, bottom - line);
+        double ripple = (FractalNoise(px * 0.01, py * 0.35, seed, 2) - 0.5) * (4 + depth * 18);
+        int sy = static_cast<int>(line - (py - line) * 1.05);
+        int sx = std::clamp(px + static_cast<int>(ripple), 0, ww - 1);
+        sy = std::clamp(sy, 0, hh - 1);
+        std::uint32_t p = src[static_cast<size_t>(sy * ww + sx)];
+        double rr = ((p >> 16) & 255) / 255.0, rg = ((p >> 8) & 255) / 255.0, rb = (p & 255) / 255.0;
+        double keep = 0.62 - depth * 0.25;
+        double band = FractalNoise(px * 0.004, py * 0.6, seed + 5, 2);
+        double sparkle = band > 0.72 ? (band - 0.72) * 0.7 : 0;
+        r = rr * keep + water.r * (1 - keep) + sparkle;
+        g = rg * keep + water.g * (1 - keep) + sparkle;
+        b = rb * keep + water.b * (1 - keep) + sparkle;
+    });
+}
+
+void Tent(CCanvas& c, double x, double ground, double s, C canvas, C stripe) {
+    cairo_t* cr = c.cr();
+    cairo_move_to(cr, x - s, ground);
+    cairo_line_to(cr, x, ground - s * 1.1);
+    cairo_line_to(cr, x + s, ground);
+    cairo_close_path(cr);
+    c.Colour(canvas);
+    cairo_fill(cr);
+    cairo_move_to(cr, x, ground - s * 1.1);
+    cairo_line_to(cr, x + s, ground);
+    cairo_line_to(cr, x + s * 0.2, ground);
+    cairo_close_path(cr);
+    c.Colour({0, 0, 0, 0.25});
+    cairo_fill(cr);
+    cairo_move_to(cr, x - s * 0.18, ground);
+    cairo_line_to(cr, x, ground - s * 0.55);
+    cairo_line_to(cr, x + s * 0.18, ground);
+    cairo_close_path(cr);
+    c.Colour({0.08, 0.05, 0.03, 0.85});
+    cairo_fill(cr);
+    c.FillRect(x - 0.7, ground - s * 1.45, 1.4, s * 0.4, Hex("#3a2a1a"));
+    cairo_move_to(cr, x + 0.7, ground - s * 1.45);
+    cairo_line_to(cr, x + s * 0.35, ground - s * 1.35);
+    cairo_line_to(cr, x + 0.7, ground - s * 1.25);
+    c.Colour(stripe);
+    cairo_fill(cr);
+}
+
+void Fire(CCanvas& c, double x, double ground, double s) {
+    cairo_t* cr = c.cr();
+    c.RadialGlow(x, ground - s * 0.3, s * 4, {1, 0.6, 0.2, 0.35}, {1, 0.4, 0.1, 0});
+    for (int i = 0; i < 3; ++i) {
+        double w = s * (0.5 - i * 0.13), h = s * (1.3 - i * 0.3);
+        cairo_move_to(cr, x - w, ground);
+        cairo_curve_to(cr, x - w, ground - h * 0.5, x - w * 0.2, ground - h * 0.6, x, ground - h);
+        cairo_curve_to(cr, x + w * 0.3, ground - h * 0.6, x + w, ground - h * 0.5, x + w, ground);
+        cairo_close_path(cr);
+        c.Colour(i == 0 ? Hex("#d84a10") : i == 1 ? Hex("#ffa020") : Hex("#fff0a0"));
+        cairo_fill(cr);
+    }
+}
+
+// Interiors: halls of pillars in perspective, banners, windows with shafts of light, braziers.
+void Hall(CCanvas& c, const CWords& w, const CLight& l, double x, double y, double W, double H,
+          std::uint32_t seed) {
+    cairo_t* cr = c.cr();
+    CRng rng(seed);
+    bool temple = w.Has("temple"), tent = w.Has("tent"), dungeon = w.Has("dungeon");
+    C wall = tent ? Hex("#8a6a40") : temple ? Hex("#cfc2a4") : dungeon ? Hex("#3a3834")
+                                                                       : Hex("#6a2a1c");
+    if (l.night) wall = Shade(wall, 0.55);
+    double vx = x + W * rng.Range(0.42, 0.58);  // the vanishing point's column
+    double backT = y + H * 0.18, backB = y + H * 0.62, backL = x + W * 0.3, backR = x + W * 0.7;
+    // Back wall, side walls, ceiling and floor.
+    c.VGradient(x, y, W, H, Shade(wall, 0.6), Shade(wall, 0.9));
+    c.Grain(x, y, W, H * 0.7, 0.12, seed, tent ? 6 : 60, tent ? 40 : 5);
+    cairo_move_to(cr, x, y + H);
+    cairo_line_to(cr, backL, backB);
+    cairo_line_to(cr, backR, backB);
+    cairo_line_to(cr, x + W, y + H);
+    cairo_close_path(cr);
+    C floor = temple ? Hex("#8a8070") : tent ? Hex("#5a4a30") : Hex("#3a2a22");
+    if (l.night) floor = Shade(floor, 0.6);
+    c.Colour(floor);
+    cairo_fill(cr);
+    // Floor tiles in perspective.
+    for (int i = -10; i <= 10; ++i) {
+        cairo_move_to(cr, vx + (backR - backL) * i / 20.0, backB);
+        cairo_line_to(cr, vx + W * i / 8.0, y + H);
+    }
+    for (int j = 1; j < 9; ++j) {
+        double t = std::pow(j / 9.0, 1.8), fy = backB + (y + H - backB) * t;
+        cairo_move_to(cr, x, fy);
+        cairo_line_to(cr, x + W, fy);
+    }
+    c.Colour({0, 0, 0, 0.18});
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    // The carpet runner to the seat.
+    if (!tent) {
+        cairo_move_to(cr, vx - W * 0.03, backB);
+        cairo_line_to(cr, vx + W * 0.03, backB);
+        cairo_line_to(cr, vx + W * 0.14, y + H);
+        cairo_line_to(cr, vx - W * 0.14, y + H);
+        cairo_close_path(cr);
+        c.Colour(temple ? Hex("#2a4a6a") : Hex("#8a1410"));
+        cairo_fill_preserve(cr);
+        c.Colour(pal::kGold);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    }
+    // Back wall: a tall window (or the flap of a tent) with light through it.
+    double winW = W * 0.08, winH = H * 0.26;
+    for (int i = 0; i < (tent ? 1 : 3); ++i) {
+        double wx = tent ? vx : backL + (backR - backL) * (0.2 + 0.3 * i), wy = backT + H * 0.04;
+        C sky = l.night ? Hex("#1a2450") : l.dusk ? Hex("#f0a060") : Hex("#d8e8f8");
+        cairo_move_to(cr, wx - winW / 2, wy + winH);
+        cairo_line_to(cr, wx - winW / 2, wy + winW * 0.5);
+        cairo_arc(cr, wx, wy + winW * 0.5, winW / 2, M_PI, 2 * M_PI);
+        cairo_line_to(cr, wx + winW / 2, wy + winH);
+        cairo_close_path(cr);
+        c.Colour(sky);
+        cairo_fill(cr);
+        c.FillRect(wx - 1, wy, 2, winH, Shade(wall, 0.4));
+        c.FillRect(wx - winW / 2, wy + winH * 0.5, winW, 2, Shade(wall, 0.4));
+        // A shaft of light to the floor.
+        cairo_move_to(cr, wx - winW / 2, wy + winH * 0.2);
+        cairo_line_to(cr, wx + winW / 2, wy + winH * 0.2);
+        cairo_line_to(cr, wx + winW * 2.5 + W * 0.06, y + H * 0.95);
+        cairo_line_to(cr, wx + winW * 0.5 + W * 0.02, y + H * 0.95);
+        cairo_close_path(cr);
+        c.Colour({sky.r, sky.g, sky.b, l.night ? 0.06 : 0.12});
+        cairo_fill(cr);
+    }
+    // Pillars in two rows, nearer ones taller and darker.
+    int rows = tent ? 1 : 4;
+    for (int i = rows - 1; i >= 0; --i) {
+        double t = static_cast<double>(i) / std::max(1, rows - 1);  // 0 far .. 1 near
+        double pw = W * (0.025 + 0.05 * t), ph = (backB - backT) + (y + H - backB) * t + H * 0.1;
+        double top = y + (backT - y) * (1 - t) - H * 0.05 * t;
+        for (int s = -1; s <= 1; s += 2) {
+            double px = vx + s * ((backR - backL) * 0.45 + (W * 0.5) * t);
+            C pc = tent ? Hex("#5a3a1a") : temple ? Hex("#e0d6bc") : pal::kLacquerRed;
+            if (l.night) pc = Shade(pc, 0.6);
+            pc = Mix(pc, Shade(wall, 0.7), 0.4 * (1 - t));
+            c.VGradient(px - pw / 2, top, pw, ph, Shade(pc, 1.25), Shade(pc, 0.7));
+            c.FillRect(px + pw * 0.1, top, pw * 0.4, ph, {0, 0, 0, 0.22});
+            c.FillRect(px - pw / 2, top, pw * 0.18, ph, {1, 1, 1, 0.12});
+            if (!tent)
+                for (double by : {0.1, 0.72})
+                    c.FillRect(px - pw * 0.6, top + ph * by, pw * 1.2, std::max(2.0, ph * 0.025),
+                               pal::kGold);
+            // Banners hang between them.
+            if (!tent && i > 0 && rng.Chance(0.8)) {
+                double bx = px - s * pw * 1.6, bw = pw * 1.2, bt = top + ph * 0.14;
+                C bc = rng.Chance(0.5) ? Hex("#8a1a14") : Hex("#1a3a6a");
+                if (temple) bc = Hex("#e8dcc0");
+                c.VGradient(bx - bw / 2, bt, bw, ph * 0.36, Shade(bc, 1.2), Shade(bc, 0.7));
+                cairo_move_to(cr, bx - bw / 2, bt + ph * 0.36);
+                cairo_line_to(cr, bx, bt + ph * 0.42);
+                cairo_line_to(cr, bx + bw / 2, bt + ph * 0.36);
+                cairo_close_path(cr);
+                c.Colour(Shade(bc, 0.7));
+                cairo_fill(cr);
+                c.FillRect(bx - bw / 2, bt, bw, 2, pal::kGold);
+                c.Cloud(bx, bt + ph * 0.16, bw * 0.35, 0);
+            }
+        }
+    }
+    double fy = backB;
+    if (w.Has("throne")) {  // the seat on a dais
+        c.FillRect(vx - W * 0.1, fy - H * 0.03, W * 0.2, H * 0.035, Hex("#2a1a10"));
+        c.FillRect(vx - W * 0.08, fy - H * 0.05, W * 0.16, H * 0.025, Hex("#3a2618"));
+        c.VGradient(vx - W * 0.045, fy - H * 0.25, W * 0.09, H * 0.2, Hex("#e8c060"),
+                    Hex("#6a4a18"));
+        c.FillRect(vx - W * 0.03, fy - H * 0.16, W * 0.06, H * 0.1, Hex("#7a1010"));
+    } else if (temple) {  // a statue and candles
+        c.VGradient(vx - W * 0.03, fy - H * 0.3, W * 0.06, H * 0.26, Hex("#d8c890"),
+                    Hex("#6a5a30"));
+        cairo_arc(cr, vx, fy - H * 0.32, W * 0.02, 0, 2 * M_PI);
+        c.Colour(Hex("#d8c890"));
+        cairo_fill(cr);
+        c.RadialGlow(vx, fy - H * 0.32, W * 0.08, {1, 0.9, 0.5, 0.4}, {1, 0.9, 0.5, 0});
+        for (int i = 0; i < 12; ++i) {
+            double cx = vx + (i - 5.5) * W * 0.018;
+            c.FillRect(cx - 1, fy - 8, 2, 7, Hex("#f0e8d0"));
+            c.RadialGlow(cx, fy - 10, 5, {1, 0.8, 0.4, 0.8}, {1, 0.6, 0.2, 0});
+        }
+    } else if (tent) {  // a map table and a lantern
+        c.FillRect(vx - W * 0.16, y + H * 0.68, W * 0.32, H * 0.03, Hex("#4a2a14"));
+        c.FillRect(vx - W * 0.14, y + H * 0.66, W * 0.28, H * 0.02, Hex("#d8c8a0"));
+        for (double lx : {-0.14, 0.13}) c.FillRect(vx + W * lx, y + H * 0.71, 4, H * 0.12, Hex("#3a2010"));
+        c.RadialGlow(vx + W * 0.2, y + H * 0.32, H * 0.25, {1, 0.75, 0.35, 0.45}, {1, 0.6, 0.2, 0});
+        c.FillRect(vx + W * 0.2 - 3, y + H * 0.3, 6, 9, Hex("#ffd070"));
+    } else {  // a long table for a council or a feast
+        c.FillRect(vx - W * 0.12, fy + H * 0.06, W * 0.24, H * 0.03, Hex("#4a2a14"));
+    }
+    // Guards or courtiers in the hall.
+    C sil = Mix(Shade(wall, 0.3), Hex("#000000"), 0.3);
+    int people = 2 + rng.Int(5);
+    for (int i = 0; i < people; ++i) {
+        double t = rng.Range(0.15, 0.75);
+        double py = backB + (y + H - backB) * t, ph = H * (0.08 + 0.3 * t);
+        double px = vx + (rng.Chance(0.5) ? -1 : 1) * (W * 0.1 + W * 0.3 * t);
+        Person(c, px, py, ph, Mix(sil, wall, 0.3 * (1 - t)), rng.Chance(0.6) ? 2 : 0, rng);
+    }
+    // Braziers and warm light.
+    for (double fx : {0.16, 0.84}) {
+        double bx = x + W * fx, by = y + H * 0.86;
+        c.FillRect(bx - 8, by - 20, 16, 20, Hex("#2a1a10"));
+        c.FillRect(bx - 12, by - 24, 24, 5, Hex("#5a3a1a"));
+        Fire(c, bx, by - 24, 12);
+        Smoke(c, bx, by - 40, H * 0.25, 10, {0.2, 0.18, 0.17}, rng);
+    }
+    if (l.night) c.FillRect(x, y, W, H, {0.05, 0.08, 0.25, 0.2});
+}
+
+// The script pictures' painter: one illustration from its words.
+void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed64, double x,
+                       double y, double W, double H) {
+    const CWords w = Parse(words);
+    const auto seed = static_cast<std::uint32_t>(seed64);
+    cairo_t* cr = c.cr();
+    CRng rng(seed64 ^ 0x51ed270bull);
+    CLight l = LightFor(w, rng);
+    cairo_save(cr);
+    c.Rect(x, y, W, H);
+    cairo_clip(cr);
+    if (w.Has("interior")) {
+        Hall(c, w, l, x, y, W, H, seed);
+        c.Vignette(x, y, W, H, 0.55);
+        cairo_restore(cr);
+        return;
+    }
+    const bool mountains = w.Has("mountains"), snow = w.Has("snow"), desert = w.Has("desert"),
+               sea = w.Has("sea") || w.Has("harbour"), lake = w.Has("lake"),
+               abyss = l.abyss, marsh = w.Has("marsh");
+    const double horizon = y + H * (w.Has("low") ? 0.7 : w.Has("high") ? 0.45 : 0.58);
+    PaintSky(c, l, x, y, W, horizon + 2, seed);
+    if (!abyss && !l.night && rng.Chance(0.6)) Birds(c, x, y, W, H, Shade(l.cloudDark, 0.5), rng);
+
+    // Ranges from far to near, each hazier the farther it is.
+    C nearC = desert ? Hex("#a87a40") : snow ? Hex("#a8b4c4") : abyss ? Hex("#1a0a10")
+                                                                      : Hex("#2a3a30");
+    if (l.night) nearC = Shade(nearC, 0.4);
+    else if (l.dusk) nearC = Mix(nearC, Hex("#3a2030"), 0.35);
+    int layers = mountains ? 5 : 4;
+    double waterLine = horizon + H * 0.02;
+    bool water = sea || lake;
+    for (int i = 0; i < layers; ++i) {
+        double t = i / (layers - 1.0);
+        if (water && i >= layers - 1) break;  // the nearest range would stand in the water
+        double amp = (mountains ? H * 0.42 : abyss ? H * 0.36 : desert ? H * 0.08 : H * 0.13) *
+                     (1 - t * 0.55);
+        C col = Mix(Mix(l.haze, nearC, 0.25), nearC, t * t);
+        col = Mix(col, l.horizon, 0.35 * (1 - t));
+        double base = horizon + t * H * 0.04;
+        double snowLine = (mountains && (snow || i < 3) && !abyss) ? base - amp * 0.55 : 1e9;
+        C snowC = Mix(Hex("#f4f6fa"), l.haze, 0.3 + 0.4 * (1 - t));
+        if (l.dusk) snowC = Mix(snowC, l.sun, 0.3);
+        if (l.night) snowC = Shade(snowC, 0.5);
+        MountainRange(c, x, W, y + H, base, amp, W * (mountains ? 0.28 - t * 0.1 : 0.35), seed + i * 31u,
+              col, l.sun, mountains || abyss, snowLine, snowC);
+        Mist(c, x, W, base, H * 0.06, l.haze, 0.45 * (1 - t * 0.5));
+    }
+    // Far castle or ruins on the skyline.
+    bool lit = l.night || l.dusk;
+    double ground = horizon + H * 0.06;
+    if (abyss) {
+        // Spires of black rock and a chasm glowing from below.
+        for (int i = 0; i < 7; ++i) {
+            double sx = x + W * rng.Range(0, 1), sw = W * rng.Range(0.02, 0.06),
+                   sh = H * rng.Range(0.2, 0.5);
+            cairo_move_to(cr, sx - sw, ground + H * 0.1);
+            cairo_line_to(cr, sx - sw * 0.2, ground - sh);
+            cairo_line_to(cr, sx + sw * 0.1, ground - sh * 0.9);
+            cairo_line_to(cr, sx + sw, ground + H * 0.1);
+            cairo_close_path(cr);
+            c.Colour(Mix(Hex("#0a0408"), l.haze, 0.3 * rng.Uniform()));
+            cairo_fill(cr);
+        }
+        cairo_move_to(cr, x, y + H);
+        cairo_curve_to(cr, x + W * 0.2, ground + H * 0.1, x + W * 0.3, ground + H * 0.08,
+                       x + W * 0.45, ground + H * 0.09);
+        cairo_curve_to(cr, x + W * 0.6, ground + H * 0.08, x + W * 0.8, ground + H * 0.12,
+                       x + W, y + H);
+        cairo_close_path(cr);
+        c.Colour(Hex("#08030a"));
+        cairo_fill(cr);
+        c.RadialGlow(x + W * 0.45, ground + H * 0.14, W * 0.3, {1, 0.35, 0.08, 0.8},
+                     {0.6, 0.1, 0.05, 0});
+        for (int i = 0; i < 40; ++i)  // embers
+            c.FillRect(x + W * rng.Range(0.2, 0.7), ground + H * rng.Range(-0.3, 0.12), 2, 2,
+                       {1, rng.Range(0.4, 0.8), 0.2, rng.Range(0.4, 0.9)});
+        for (int i = 0; i < 3; ++i) Smoke(c, x + W * rng.Range(0.3, 0.6), ground + H * 0.1, H * 0.5, 30, {0.15, 0.05, 0.05}, rng);
+    }
+    if (water) {
+        C wc = l.water;
+        c.FillRect(x, waterLine, W, y + H - waterLine, wc);
+    }
+    if (!water && !abyss) {
+        C g1 = desert ? Hex("#d8a860") : snow ? Hex("#e8ecf2") : marsh ? Hex("#4a5a3a")
+                                                                       : Hex("#567a34");
+        if (l.night) g1 = Shade(Mix(g1, Hex("#203050"), 0.4), 0.45);
+        else if (l.dusk) g1 = Mix(g1, Hex("#7a4a3a"), 0.3);
+        if (desert) {
+            // Dunes with a lit face and a shaded one.
+            for (int i = 0; i < 4; ++i) {
+                double dy = ground + H * (0.02 + i * 0.09), amp = H * (0.05 + i * 0.02);
+                C dc = Mix(Mix(g1, l.haze, 0.5 * (1 - i / 3.0)), l.sun, 0.1);
+                MountainRange(c, x, W, y + H, dy, amp, W * (0.4 + i * 0.1), seed + 700 + i, dc,
+                      Mix(l.sun, {1, 1, 1, 1}, 0.3), false, 1e9, dc);
+            }
+        } else {
+            MountainRange(c, x, W, y + H, ground + H * 0.1, H * 0.07, W * 0.5, seed + 400, g1,
+                  l.sun, false, 1e9, g1);
+            c.Grain(x, ground, W, y + H - ground, 0.14, seed + 401, 24, 5);
+        }
+    }
+    // The place itself.
+    if (w.Has("castle")) {
+        double s = H * (w.Has("big") ? 0.16 : 0.11);
+        double cx = x + W * (w.Has("left") ? 0.28 : w.Has("right") ? 0.72 : rng.Range(0.4, 0.6));
+        C body = Mix(l.night ? Hex("#3a3a4a") : Hex("#b0a290"), l.haze, 0.2);
+        if (l.dusk) body = Mix(body, l.sun, 0.15);
+        double cg = water ? waterLine : ground + H * 0.05;
+        if (!water) {
+            cairo_save(cr);
+            cairo_translate(cr, cx, cg + 2);
+            cairo_scale(cr, s * 2.4, s * 0.5);
+            cairo_arc(cr, 0, 0, 1, M_PI, 2 * M_PI);
+            cairo_restore(cr);
+            c.Colour(Mix(nearC, l.haze, 0.2));
+            cairo_fill(cr);
+        } else {
+            c.FillRect(cx - s * 1.5, cg - s * 0.2, s * 3, s * 0.22, Mix(nearC, l.haze, 0.2));
+        }
+        Castle(c, cx, cg - (water ? s * 0.18 : 0), s, body, l.night ? Hex("#1a1a2a") : Hex("#4a3a5a"),
+               lit, seed + 7);
+        if (w.Has("siege") || w.Has("fire")) {
+            Smoke(c, cx - s * 0.4, cg - s, H * 0.45, 40, {0.15, 0.13, 0.12}, rng);
+            Smoke(c, cx + s * 0.5, cg - s * 0.8, H * 0.35, 50, {0.18, 0.16, 0.14}, rng);
+            c.RadialGlow(cx, cg - s * 0.6, s * 1.4, {1, 0.5, 0.15, 0.5}, {1, 0.3, 0.1, 0});
+        }
+    }
+    if (w.Has("ruins")) {
+        C rc = Mix(Hex("#8a8478"), l.haze, 0.25);
+        if (l.night) rc = Shade(rc, 0.45);
+        for (int i = 0; i < 6; ++i) {
+            double rx = x + W * (0.15 + i * 0.13) + rng.Range(-10, 10), rh = H * rng.Range(0.08, 0.22);
+            c.VGradient(rx, ground + H * 0.06 - rh, W * 0.03, rh, Shade(rc, 1.2), Shade(rc, 0.7));
+            if (i % 2 == 0) c.FillRect(rx - 4, ground + H * 0.06 - rh - 5, W * 0.03 + 8, 5, rc);
+        }
+    }
+    if (w.Has("town") || w.Has("village") || w.Has("harbour")) {
+        int n = w.Has("village") ? 7 : 16;
+        double band = w.Has("harbour") ? waterLine - H * 0.005 : ground + H * 0.06;
+        for (int i = 0; i < n; ++i) {
+            double t = rng.Uniform();
+            double hx = x + W * (w.Has("harbour") ? rng.Range(0.02, 0.5) : rng.Range(0.04, 0.96)),
+                   hy = band + (w.Has("harbour") ? 0 : H * 0.1 * t), hs = H * (0.025 + 0.03 * t);
+            C wallC = Mix(l.night ? Hex("#3a3028") : Hex("#d8c0a0"), l.haze, 0.3 * (1 - t));
+            c.FillRect(hx - hs, hy - hs, hs * 2, hs, wallC);
+            c.FillRect(hx + hs * 0.2, hy - hs, hs * 0.8, hs, {0, 0, 0, 0.18});
+            cairo_move_to(cr, hx - hs * 1.25, hy - hs);
+            cairo_line_to(cr, hx - hs * 0.1, hy - hs * 1.8);
+            cairo_line_to(cr, hx + hs * 1.25, hy - hs);
+            c.Colour(Mix(Hex("#8a3a24"), l.haze, 0.25 * (1 - t)));
+            cairo_fill(cr);
+            if (lit) c.FillRect(hx - hs * 0.5, hy - hs * 0.7, hs * 0.35, hs * 0.35, Hex("#ffc860"));
+            if (rng.Chance(0.3))
+                Smoke(c, hx + hs * 0.6, hy - hs * 1.6, H * 0.12, 14, Mix(l.haze, {0.4, 0.4, 0.4}, 0.5), rng);
+        }
+    }
+    if (w.Has("harbour") || sea) {
+        int ships = w.Has("harbour") ? 4 : 2 + rng.Int(3);
+        for (int i = 0; i < ships; ++i) {
+            double t = rng.Uniform(), sxp = x + W * rng.Range(0.1, 0.95);
+            double sy = waterLine + H * (0.02 + 0.2 * t), ss = H * (0.025 + 0.07 * t);
+            Ship(c, sxp, sy, ss, Mix(Hex("#3a2414"), l.haze, 0.4 * (1 - t)),
+                 Mix(l.night ? Hex("#8a8a98") : Hex("#f0e8d8"), l.haze, 0.3 * (1 - t)), lit);
+        }
+        if (w.Has("harbour")) {  // a pier
+            c.FillRect(x + W * 0.05, waterLine + H * 0.12, W * 0.4, H * 0.02, Hex("#4a3020"));
+            for (int i = 0; i < 8; ++i)
+                c.FillRect(x + W * (0.06 + i * 0.05), waterLine + H * 0.12, 3, H * 0.06, Hex("#3a2418"));
+        }
+    }
+    if (w.Has("bridge") && !water) {
+        double by = ground + H * 0.12;
+        c.FillRect(x + W * 0.3, by - 6, W * 0.4, 7, Hex("#6a5a48"));
+        for (int i = 0; i < 4; ++i) {
+            cairo_arc(cr, x + W * (0.35 + i * 0.1), by + 10, W * 0.04, M_PI, 2 * M_PI);
+            c.Colour(Hex("#1a1410"));
+            cairo_fill(cr);
+        }
+    }
+    if (w.Has("river") && !water) {
+        C wc = l.water;
+        cairo_move_to(cr, x + W * 0.46, ground + H * 0.04);
+        cairo_curve_to(cr, x + W * 0.3, y + H * 0.8, x + W * 0.62, y + H * 0.86, x + W * 0.42, y + H);
+        cairo_line_to(cr, x + W * 0.82, y + H);
+        cairo_curve_to(cr, x + W * 0.76, y + H * 0.82, x + W * 0.5, y + H * 0.78, x + W * 0.5,
+                       ground + H * 0.04);
+        cairo_close_path(cr);
+        c.Colour(wc);
+        cairo_fill_preserve(cr);
+        cairo_save(cr);
+        cairo_clip(cr);
+        c.VGradient(x, ground, W, y + H - ground, Mix(l.horizon, wc, 0.65), Shade(wc, 0.7));
+        for (int i = 0; i < 40; ++i)
+            c.FillRect(x + W * rng.Range(0.3, 0.8), y + H * rng.Range(0.6, 1), rng.Range(6, 18), 1,
+                       {1, 1, 1, 0.25});
+        cairo_restore(cr);
+    }
+    if (w.Has("forest") || marsh) {
+        C tc = Mix(l.night ? Hex("#0c140e") : snow ? Hex("#2a3a34") : Hex("#1e3a22"), nearC, 0.2);
+        for (int row = 0; row < 4; ++row) {
+            double t = row / 3.0;
+            C col = Mix(Mix(tc, l.haze, 0.55), tc, t);
+            double gy = ground + H * (0.02 + 0.06 * t);
+            int n = 26 - row * 4;
+            for (int i = 0; i < n; ++i) {
+                double tx = x + W * rng.Range(-0.02, 1.02), s = H * (0.07 + 0.1 * t) * rng.Range(0.7, 1.3);
+                if (w.Has("river") && tx > x + W * 0.36 && tx < x + W * 0.62 && row > 1) continue;
+                if (marsh || rng.Chance(0.35))
+                    LeafTree(c, tx, gy + rng.Range(0, H * 0.03), s, col, rng);
+                else
+                    Tree(c, tx, gy + rng.Range(0, H * 0.03), s * 1.2, col);
+            }
+            Mist(c, x, W, gy, H * 0.03, l.haze, 0.25 * (1 - t));
+        }
+        // Shafts of light through the trees.
+        if (!l.night)
+            for (int i = 0; i < 4; ++i) {
+                double lx = x + W * rng.Range(0.1, 0.9);
+                cairo_move_to(cr, lx, y + H * 0.3);
+                cairo_line_to(cr, lx + W * 0.03, y + H * 0.3);
+                cairo_line_to(cr, lx + W * 0.12, y + H);
+                cairo_line_to(cr, lx + W * 0.06, y + H);
+                cairo_close_path(cr);
+                c.Colour({l.sun.r, l.sun.g, l.sun.b, 0.06});
+                cairo_fill(cr);
+            }
+    }
+    if (marsh) {
+        for (int i = 0; i < 10; ++i) {  // pools with the sky in them
+            double px = x + W * rng.Range(0, 1), py = ground + H * rng.Range(0.16, 0.38);
+            cairo_save(cr);
+            cairo_translate(cr, px, py);
+            cairo_scale(cr, W * rng.Range(0.05, 0.12), H * 0.012);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+            cairo_restore(cr);
+            c.Colour(Mix(l.horizon, l.water, 0.5));
+            cairo_fill(cr);
+        }
+        for (int i = 0; i < 120; ++i) {  // reeds
+            double rx = x + W * rng.Range(0, 1), ry = ground + H * rng.Range(0.14, 0.42),
+                   rh = H * rng.Range(0.02, 0.06);
+            c.FillRect(rx, ry - rh, 1, rh, Shade(nearC, 0.8));
+        }
+    }
+    if (desert && w.Has("oasis")) {
+        double ox = x + W * rng.Range(0.3, 0.7), oy = ground + H * 0.16;
+        cairo_save(cr);
+        cairo_translate(cr, ox, oy);
+        cairo_scale(cr, W * 0.12, H * 0.025);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        c.Colour(Mix(l.horizon, l.water, 0.4));
+        cairo_fill(cr);
+        for (int i = 0; i < 5; ++i)
+            Palm(c, ox + W * rng.Range(-0.13, 0.13), oy - H * 0.005, H * rng.Range(0.1, 0.16),
+                 l.night ? Hex("#102018") : Hex("#2a5a2a"));
+    }
+    if (desert && w.Has("pyramid")) {
+        double px = x + W * rng.Range(0.55, 0.8), py = ground + H * 0.04, ps = H * 0.16;
+        cairo_move_to(cr, px - ps, py);
+        cairo_line_to(cr, px, py - ps * 0.9);
+        cairo_line_to(cr, px + ps, py);
+        cairo_close_path(cr);
+        c.Colour(Mix(Hex("#c89858"), l.haze, 0.4));
+        cairo_fill(cr);
+        cairo_move_to(cr, px, py - ps * 0.9);
+        cairo_line_to(cr, px + ps, py);
+        cairo_line_to(cr, px + ps * 0.2, py);
+        cairo_close_path(cr);
+        c.Colour({0, 0, 0, 0.22});
+        cairo_fill(cr);
+    }
+    if (w.Has("camp")) {
+        for (int i = 0; i < 9; ++i) {
+            double t = rng.Uniform();
+            double tx = x + W * rng.Range(0.05, 0.95), ty = ground + H * (0.06 + 0.16 * t),
+                   ts = H * (0.03 + 0.05 * t);
+            Tent(c, tx, ty, ts, Mix(Hex("#e0d4b0"), l.haze, 0.4 * (1 - t)),
+                 rng.Chance(0.5) ? pal::kCinnabar : Hex("#2a4a8a"));
+        }
+        double fx = x + W * rng.Range(0.35, 0.65), fy = ground + H * 0.3;
+        Fire(c, fx, fy, H * 0.03);
+        Smoke(c, fx, fy - H * 0.04, H * 0.35, 30, {0.3, 0.3, 0.32}, rng);
+        for (int i = 0; i < 5; ++i)
+            Person(c, fx + (i - 2) * W * 0.035 + (i == 2 ? W * 0.05 : 0), fy + H * 0.02, H * 0.06,
+                   {0.08, 0.06, 0.05, 1}, 0, rng);
+    }
+    if (w.Has("army") || w.Has("battle") || w.Has("siege")) {
+        for (int row = 0; row < 4; ++row) {
+            double t = row / 3.0;
+            double ry = ground + H * (0.08 + 0.07 * row), ph = H * (0.02 + 0.035 * t);
+            C sil = Mix(Mix(l.haze, Hex("#100c0a"), 0.5), Hex("#100c0a"), t);
+            for (double px = x + rng.Range(0, 10); px < x + W; px += ph * rng.Range(0.5, 1.4)) {
+                if (rng.Chance(0.2)) continue;
+                Person(c, px, ry + rng.Range(-2, 2), ph * rng.Range(0.9, 1.1), sil,
+                       rng.Chance(0.12) ? 3 : rng.Chance(0.7) ? 2 : 1, rng);
+            }
+            for (int b = 0; b < 3; ++b)
+                Banner(c, x + W * rng.Range(0.05, 0.95), ry - ph * 2.6, ph * 2.4,
+                       rng.Chance(0.5) ? pal::kCinnabar : Hex("#2a4a8a"));
+        }
+    }
+    if (w.Has("battle") || w.Has("fire")) {
+        for (int i = 0; i < 5; ++i) {
+            double fx = x + W * rng.Range(0.05, 0.95), fy = ground + H * rng.Range(0.06, 0.2);
+            c.RadialGlow(fx, fy, H * 0.1, {1, 0.55, 0.15, 0.55}, {1, 0.3, 0.1, 0});
+            Fire(c, fx, fy, H * 0.02);
+            Smoke(c, fx, fy - H * 0.02, H * rng.Range(0.3, 0.6), rng.Range(20, 60),
+                  {0.16, 0.14, 0.13}, rng);
+        }
+        for (int i = 0; i < 12; ++i) {  // spears and arrows stuck in the field
+            double sx = x + W * rng.Range(0, 1), sy = y + H * rng.Range(0.85, 0.98);
+            cairo_move_to(cr, sx, sy);
+            cairo_line_to(cr, sx + rng.Range(-14, 14), sy - H * rng.Range(0.05, 0.1));
+        }
+        c.Colour({0.08, 0.06, 0.05, 1});
+        cairo_set_line_width(cr, 1.4);
+        cairo_stroke(cr);
+    }
+    if (w.Has("travellers") || (!w.Has("army") && !w.Has("battle") && rng.Chance(0.4) && !water)) {
+        int n = 1 + rng.Int(3);
+        double px = x + W * rng.Range(0.2, 0.8), py = ground + H * rng.Range(0.2, 0.3);
+        for (int i = 0; i < n; ++i)
+            Person(c, px + i * H * 0.03, py, H * 0.06, {0.08, 0.06, 0.05, 1}, i == 0 && rng.Chance(0.4) ? 3 : 1, rng);
+    }
+    if (w.Has("dragon")) {
+        double dx = x + W * rng.Range(0.55, 0.8), dy = y + H * 0.25, s = H * 0.14;
+        cairo_move_to(cr, dx - s * 1.6, dy + s * 0.2);
+        cairo_curve_to(cr, dx - s * 0.8, dy - s * 0.9, dx - s * 0.2, dy - s * 0.2, dx, dy);
+        cairo_curve_to(cr, dx + s * 0.2, dy - s * 0.2, dx + s * 0.8, dy - s * 0.9, dx + s * 1.6, dy + s * 0.2);
+        cairo_curve_to(cr, dx + s * 0.6, dy - s * 0.1, dx + s * 0.2, dy + s * 0.3, dx, dy + s * 0.4);
+        cairo_curve_to(cr, dx - s * 0.2, dy + s * 0.3, dx - s * 0.6, dy - s * 0.1, dx - s * 1.6, dy + s * 0.2);
+        c.Colour({0.08, 0.05, 0.06, 0.92});
+        cairo_fill(cr);
+    }
+    // Water mirrors all of the above.
+    if (water) {
+        Reflect(c, x, W, waterLine, y + H, l.water, seed + 33);
+        // The sun's (or moon's) path on the water.
+        if (!l.storm) {
+            double sx = x + W * l.sunX;
+            for (int i = 0; i < 70; ++i) {
+                double t = rng.Uniform(), ly = waterLine + 2 + (y + H - waterLine) * t * t;
+                double lw = rng.Range(4, 16) * (0.4 + t);
+                c.FillRect(sx + rng.Range(-1, 1) * (8 + 40 * t) - lw / 2, ly, lw, 1,
+                           {l.sun.r, l.sun.g, l.sun.b, 0.45 * (1 - t * 0.6)});
+            }
+        }
+    }
+    // Framing foreground: dark rocks, grass or tree trunks at the edges.
+    if (!w.Has("open")) {
+        C fg = Mix(nearC, Hex("#050403"), 0.6);
+        int side = rng.Int(3);  // 0 left, 1 right, 2 both
+        for (int s = 0; s < 2; ++s) {
+            if ((side == 0 && s == 1) || (side == 1 && s == 0)) continue;
+            double ex = s == 0 ? x : x + W, dir = s == 0 ? 1 : -1;
+            if (w.Has("forest") || marsh) {
+                double tx = ex + dir * W * 0.04;
+                cairo_move_to(cr, tx - W * 0.022, y + H);
+                cairo_curve_to(cr, tx - W * 0.012, y + H * 0.6, tx - W * 0.016, y + H * 0.3,
+                               tx - W * 0.01, y);
+                cairo_line_to(cr, tx + W * 0.012, y);
+                cairo_curve_to(cr, tx + W * 0.01, y + H * 0.3, tx + W * 0.012, y + H * 0.6,
+                               tx + W * 0.026, y + H);
+                cairo_close_path(cr);
+                c.Colour(fg);
+                cairo_fill(cr);
+                cairo_move_to(cr, tx, y + H * 0.3);  // a branch
+                cairo_curve_to(cr, tx + dir * W * 0.05, y + H * 0.25, tx + dir * W * 0.1,
+                               y + H * 0.2, tx + dir * W * 0.16, y + H * 0.12);
+                cairo_set_line_width(cr, 4);
+                cairo_stroke(cr);
+                for (int i = 0; i < 26; ++i) {  // leaves, a little lit at their upper left
+                    double lx = ex + dir * W * rng.Range(-0.02, 0.2), ly = y + H * rng.Range(-0.05, 0.2);
+                    double lr = H * rng.Range(0.02, 0.045);
+                    cairo_arc(cr, lx, ly, lr, 0, 2 * M_PI);
+                    c.Colour(fg);
+                    cairo_fill(cr);
+                    cairo_arc(cr, lx - lr * 0.3, ly - lr * 0.3, lr * 0.5, 0, 2 * M_PI);
+                    c.Colour({l.sun.r, l.sun.g, l.sun.b, 0.07});
+                    cairo_fill(cr);
+                }
+            } else {
+                cairo_move_to(cr, ex, y + H);
+                cairo_line_to(cr, ex, y + H * rng.Range(0.72, 0.85));
+                cairo_curve_to(cr, ex + dir * W * 0.08, y + H * 0.78, ex + dir * W * 0.14,
+                               y + H * 0.86, ex + dir * W * rng.Range(0.2, 0.3), y + H);
+                cairo_close_path(cr);
+                c.Colour(fg);
+                cairo_fill(cr);
+                for (int i = 0; i < 30; ++i) {  // grass blades
+                    double gx = ex + dir * W * rng.Range(0, 0.22), gy = y + H * rng.Range(0.88, 1);
+                    cairo_move_to(cr, gx, gy);
+                    cairo_line_to(cr, gx + rng.Range(-4, 6), gy - H * rng.Range(0.02, 0.06));
+                }
+                c.Colour(fg);
+                cairo_set_line_width(cr, 1.2);
+                cairo_stroke(cr);
+            }
+        }
+    }
+    // Weather.
+    if (w.Has("rain") || l.storm) {
+        for (int i = 0; i < 420; ++i) {
+            double rx = x + rng.Range(0, W), ry = y + rng.Range(0, H);
+            cairo_move_to(cr, rx, ry);
+            cairo_line_to(cr, rx - 3, ry + 10);
+        }
+        c.Colour({0.8, 0.85, 0.9, 0.3});
+        cairo_set_line_width(cr, 0.8);
+        cairo_stroke(cr);
+        if (l.storm && rng.Chance(0.6)) {  // lightning
+            double lx = x + W * rng.Range(0.2, 0.8), ly = y;
+            cairo_move_to(cr, lx, ly);
+            while (ly < horizon) {
+                lx += rng.Range(-14, 14);
+                ly += rng.Range(10, 24);
+                cairo_line_to(cr, lx, ly);
+            }
+            c.Colour({0.95, 0.95, 1, 0.9});
+            cairo_set_line_width(cr, 1.6);
+            cairo_stroke(cr);
+        }
+    }
+    if (snow && (l.night || rng.Chance(0.6)))
+        for (int i = 0; i < 300; ++i) {
+            double r = rng.Range(0.6, 1.8);
+            cairo_arc(cr, x + rng.Range(0, W), y + rng.Range(0, H), r, 0, 2 * M_PI);
+            c.Colour({1, 1, 1, rng.Range(0.4, 0.85)});
+            cairo_fill(cr);
+        }
+    if (w.Has("fog")) c.VGradient(x, y + H * 0.3, W, H * 0.7, {1, 1, 1, 0}, {l.haze.r, l.haze.g, l.haze.b, 0.55});
+    // Atmosphere: haze at the horizon, the veil of the hour, vignette.
+    c.VGradient(x, horizon - H * 0.1, W, H * 0.14, {l.haze.r, l.haze.g, l.haze.b, 0},
+                {l.haze.r, l.haze.g, l.haze.b, 0.12});
+    if (l.dusk) c.FillRect(x, y, W, H, {1, 0.5, 0.25, 0.07});
+    if (l.night) c.FillRect(x, y, W, H, {0.08, 0.12, 0.32, 0.16});
+    c.Vignette(x, y, W, H, 0.5);
+    cairo_restore(cr);
+}
+
 // A picture framed as a painted scroll: gold rim, rolled wooden ends, transparent outside.
 void ScrollFrame(CCanvas& c, const std::string& words, std::uint64_t seed) {
     double W = c.W(), H = c.H();
@@ -459,19 +1501,35 @@ void AddScenePictures(const CArt& art, CPictures& out) {
         std::snprintf(buf, sizeof buf, "%03d", i);
         std::string words = r.Get("script", buf, "");
         if (words.empty()) {
+            // Neighbouring numbers step far apart through the places and the hours.
             static const char* kTimes[] = {"day", "dusk", "night", "dawn"};
             static const char* kPlaces[] = {
-                "mountains castle",  "hills town river", "interior throne",
-                "mountains forest",  "hills camp",       "sea castle left",
-                "desert castle",     "snow mountains",   "marsh forest",
-                "hills battle army", "interior temple",  "lake forest castle right"};
-            words = std::string(kTimes[i % 4]) + " " + kPlaces[(i / 4 + i) % 12];
+                "mountains castle",         "hills town river",
+                "interior throne",          "forest river travellers",
+                "hills camp",               "sea castle left",
+                "desert oasis",             "snow mountains travellers",
+                "marsh forest",             "hills battle army",
+                "interior temple",          "lake forest castle right",
+                "harbour sea town",         "abyss",
+                "desert pyramid army",      "mountains lake",
+                "interior hall",            "hills ruins travellers",
+                "snow forest camp",         "interior tent",
+                "sea open",                 "hills village bridge river",
+                "mountains army",           "desert castle",
+                "castle siege army fire",   "lake village",
+                "mountains forest dragon",  "interior dungeon",
+                "high hills castle big",    "snow castle"};
+            constexpr int kCount = sizeof kPlaces / sizeof kPlaces[0];
+            words = std::string(kTimes[(i + i / 5) % 4]) + " " + kPlaces[(i * 7 + i / kCount) % kCount];
+            if (i % 11 == 3) words += " storm";
+            else if (i % 9 == 4) words += " fog";
+            else if (i % 13 == 6) words += " rain";
         }
         bool tall = words.find("tall") != std::string::npos;
         std::uint64_t seed = Hash64("script" + std::string(buf));
         add(std::string("cg\\script\\") + buf, packs::kScriptCg, "script-cg", 640, tall ? 960 : 480,
             EKey::None, words,
-            [words, seed](CCanvas& c) { PaintScene(c, words, seed, 0, 0, c.W(), c.H()); });
+            [words, seed](CCanvas& c) { PaintIllustration(c, words, seed, 0, 0, c.W(), c.H()); });
     }
     for (int w : ReinforcementWarriors()) {
         std::snprintf(buf, sizeof buf, "%03d", w);
