@@ -101,18 +101,22 @@ TEST(GameWindow, ShowsTheBaseSceneAndClosesCleanlyOnSigterm) {
             geometry = Shell("xdotool search --sync --onlyvisible --name Valdane getwindowgeometry 2>/dev/null");
         }
         EXPECT_NE(geometry.find("Geometry"), std::string::npos) << "no window";
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        Shell("/usr/bin/import -window root " + (game / "root.png"));
-        // Full screen on the 1600 x 1200 screen: scaled twice, centred, black borders.
-        EXPECT_EQ(Shell("/usr/bin/convert " + (game / "root.png") + " -format '%w %h' info:"), "1600 1200");
+        // The first picture may take a moment on a busy machine: look again until it is up.
         std::string root = game / "root.png";
+        for (int i = 0; i < 60; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            Shell("/usr/bin/import -window root " + root);
+            if (Near(PixelAt(root, 160 + 2 * 120, 120 + 2 * 120), kBlue)) break;
+        }
+        // Full screen on the 1600 x 1200 screen: scaled twice, centred, black borders.
+        EXPECT_EQ(Shell("/usr/bin/convert " + root + " -format '%w %h' info:"), "1600 1200");
         EXPECT_TRUE(Near(PixelAt(root, 5, 5), kBlack));
         EXPECT_TRUE(Near(PixelAt(root, 159, 600), kBlack));
         EXPECT_TRUE(Near(PixelAt(root, 160 + 2 * 120, 120 + 2 * 120), kBlue));  // picture (120, 120)
         EXPECT_TRUE(Near(PixelAt(root, 160 + 2 * 300, 120 + 2 * 300), kOrange));
         EXPECT_TRUE(Near(PixelAt(root, 1440, 600), kBlack));
     } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(3000));  // time for the first picture
     }
     kill(pid, SIGTERM);
     int status = 0;
