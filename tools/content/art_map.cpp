@@ -426,8 +426,8 @@ void Charge(CCanvas& c, const std::string& kind, double cx, double cy, double s,
     }
 }
 
-void DrawFlag(CCanvas& c, double x, double y, const std::string& spec) {
-    auto f = SplitFields(spec);
+void DrawFlag(CCanvas& c, double x, double y, const std::string& design) {
+    auto f = SplitFields(design);
     for (auto& s : f) s = Trim(s);
     if (f.size() < 4) f.resize(4);
     C field = f[0].empty() ? Hex("#808080") : Hex(f[0].c_str()),
