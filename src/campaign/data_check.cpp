@@ -52,7 +52,7 @@ class CChecker {
             {kTableWarriors, "warriors", 30, 239},       {kTableCountries, "countries", 34, -1},
             {kTableFactions, "factions", 76, -1},        {kTableTechniques, "techniques", 34, -1},
             {kTableSoldiers, "soldier types", 33, -1},   {kTableItems, "items", 10, -1},
-            {kTablePersuade, "persuasion pairs", 3, -1},
+            {kTablePersuade, "persuasion pairs", 3, -1}, {kTableImages, "image catalogue", 3, -1},
         };
         for (const auto& s : kShapes) {
             auto bytes = m_Tables.Open(s.id);
@@ -346,6 +346,11 @@ class CChecker {
                            static_cast<int>(g.m_SoldierList.Records().size()),
                            static_cast<int>(g.m_ItemList.Records().size()),
                            static_cast<int>(g.m_PersuadeList.Records().size())));
+        if (auto catalogue = m_Tables.Open(kTableImages)) {
+            int rows = 0;
+            ParamTable(*catalogue).ForEachRecord([&](CFieldCursor&) { ++rows; });
+            s.push_back(Format("catalogue:  %d pictures, sounds, music tracks and movies", rows));
+        }
     }
 
     CGameMain& g;
