@@ -39,6 +39,13 @@ void PoorBargain(CGameMain& g, CWarrior* agent, std::vector<CSpokenLine>& lines)
     lines.push_back({agent, g.SituationLine(agent, 0, 12)});
 }
 
+// A trade needs an agent, the player's faction, and a good and a currency among the four.
+bool CanTrade(CGameMain& g) {
+    CArmy* army = g.PlayerArmy();
+    return g.m_Agent && army && g.m_TradeGood >= 0 && g.m_TradeGood < 4 && army->m_Currency >= 0 &&
+           army->m_Currency < 4;
+}
+
 void FinishTrade(CGameMain& g, CWarrior* agent) {
     agent->m_GrowLoyalty += 1;
     if (CArmy* player = g.PlayerArmy())
@@ -49,11 +56,10 @@ void FinishTrade(CGameMain& g, CWarrior* agent) {
 
 std::vector<CSpokenLine> CMarket::Sell(CGameMain& g) {
     std::vector<CSpokenLine> lines;
+    if (!CanTrade(g)) return lines;
     CWarrior* agent = g.m_Agent;
     CArmy* army = g.PlayerArmy();
     int good = g.m_TradeGood;
-    if (!agent || !army || good < 0 || good > 3 || army->m_Currency < 0 || army->m_Currency > 3)
-        return lines;
     int& stock = army->m_Stock[good];
     int& money = army->m_Stock[army->m_Currency];
     int bonus = Negotiation(agent);
@@ -79,11 +85,10 @@ std::vector<CSpokenLine> CMarket::Sell(CGameMain& g) {
 
 std::vector<CSpokenLine> CMarket::Buy(CGameMain& g) {
     std::vector<CSpokenLine> lines;
+    if (!CanTrade(g)) return lines;
     CWarrior* agent = g.m_Agent;
     CArmy* army = g.PlayerArmy();
     int good = g.m_TradeGood;
-    if (!agent || !army || good < 0 || good > 3 || army->m_Currency < 0 || army->m_Currency > 3)
-        return lines;
     int& stock = army->m_Stock[good];
     int& money = army->m_Stock[army->m_Currency];
     int bonus = -Negotiation(agent);

@@ -893,6 +893,41 @@ void Creature(CCanvas& c, const CLook& k) {
     Outline(c, 1.2);
 }
 
+// A human head in its 76 x 92 portrait frame: ears (pointed for the forest folk), the shaded
+// face with its outline and shadowed side, eyes, nose and mouth, beard and the front hair.
+// Portraits and figures draw the same head; the figure's smaller one takes a heavier line and
+// a deeper shadow.
+void HumanHead(CCanvas& c, const CLook& k, double outlineWidth, double outlineAlpha,
+               double shadowX, double shadowAlpha) {
+    cairo_t* cr = c.cr();
+    for (int side = -1; side <= 1; side += 2) {
+        Ellipse(cr, 38 + side * 16, 43, 2.6, 4.5);
+        c.Colour(Shade(k.skin, 0.88));
+        cairo_fill(cr);
+        if (k.culture == "forest") {
+            cairo_move_to(cr, 38 + side * 15, 40);
+            cairo_line_to(cr, 38 + side * 23, 33);
+            cairo_line_to(cr, 38 + side * 16, 46);
+            c.Colour(Shade(k.skin, 0.88));
+            cairo_fill(cr);
+        }
+    }
+    HeadShape(c, k);
+    c.Colour(k.skin);
+    ShadedFill(c, k.skin, 32, 32, 30);
+    Outline(c, outlineWidth, {0.3, 0.15, 0.08, outlineAlpha});
+    HeadShape(c, k);
+    cairo_save(cr);
+    cairo_clip(cr);
+    c.FillRect(shadowX, 18, 20, 50, {0.25, 0.1, 0.05, shadowAlpha});
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    Eyes(c, k);
+    NoseMouth(c, k);
+    Beard(c, k);
+    HairFront(c, k);
+}
+
 void DrawPortrait(CCanvas& c, const CLook& k) {
     cairo_t* cr = c.cr();
     // Background: the culture's colour with a light behind the head.
@@ -919,33 +954,7 @@ void DrawPortrait(CCanvas& c, const CLook& k) {
     }
     if (human && k.species != "angel") {
         // Ears, face, features, hair and headgear.
-        for (int side = -1; side <= 1; side += 2) {
-            Ellipse(cr, 38 + side * 16, 43, 2.6, 4.5);
-            c.Colour(Shade(k.skin, 0.88));
-            cairo_fill(cr);
-            if (k.culture == "forest") {
-                cairo_move_to(cr, 38 + side * 15, 40);
-                cairo_line_to(cr, 38 + side * 23, 33);
-                cairo_line_to(cr, 38 + side * 16, 46);
-                c.Colour(Shade(k.skin, 0.88));
-                cairo_fill(cr);
-            }
-        }
-        HeadShape(c, k);
-        c.Colour(k.skin);
-        ShadedFill(c, k.skin, 32, 32, 30);
-        Outline(c, 0.8, {0.3, 0.15, 0.08, 0.8});
-        // The shadowed side of the face.
-        HeadShape(c, k);
-        cairo_save(cr);
-        cairo_clip(cr);
-        c.FillRect(44, 18, 20, 50, {0.25, 0.1, 0.05, 0.12});
-        cairo_restore(cr);
-        cairo_new_path(cr);
-        Eyes(c, k);
-        NoseMouth(c, k);
-        Beard(c, k);
-        HairFront(c, k);
+        HumanHead(c, k, 0.8, 0.8, 44, 0.12);
         Headgear(c, k);
     } else if (k.species == "angel") {
         HairBack(c, k);
@@ -2555,32 +2564,7 @@ void HeadAt(CCanvas& c, const CFig& f, bool back) {
         c.Rect(31, 50, 14, 22);
         c.Colour(Shade(k.skin, 0.78));
         cairo_fill(cr);
-        for (int side = -1; side <= 1; side += 2) {
-            Ellipse(cr, 38 + side * 16, 43, 2.6, 4.5);
-            c.Colour(Shade(k.skin, 0.88));
-            cairo_fill(cr);
-            if (k.culture == "forest") {
-                cairo_move_to(cr, 38 + side * 15, 40);
-                cairo_line_to(cr, 38 + side * 23, 33);
-                cairo_line_to(cr, 38 + side * 16, 46);
-                c.Colour(Shade(k.skin, 0.88));
-                cairo_fill(cr);
-            }
-        }
-        HeadShape(c, k);
-        c.Colour(k.skin);
-        ShadedFill(c, k.skin, 32, 32, 30);
-        Outline(c, 0.9, {0.3, 0.15, 0.08, 0.9});
-        HeadShape(c, k);
-        cairo_save(cr);
-        cairo_clip(cr);
-        c.FillRect(45, 18, 20, 50, {0.25, 0.1, 0.05, 0.14});
-        cairo_restore(cr);
-        cairo_new_path(cr);
-        Eyes(c, k);
-        NoseMouth(c, k);
-        Beard(c, k);
-        HairFront(c, k);
+        HumanHead(c, k, 0.9, 0.9, 45, 0.14);
         c.Rect(0, -20, 76, 92);
         cairo_clip(cr);
         Headgear(c, k);

@@ -1478,16 +1478,7 @@ void AddScenePictures(const CArt& art, CPictures& out) {
     auto add = [&](const std::string& entry, const std::string& pack, const std::string& family,
                    int w, int h, EKey key, const std::string& words,
                    std::function<void(CCanvas&)> draw) {
-        CPicture p;
-        p.entry = entry;
-        p.pack = pack;
-        p.family = family;
-        p.width = w;
-        p.height = h;
-        p.key = key;
-        p.recipe = words;
-        p.draw = std::move(draw);
-        out.push_back(std::move(p));
+        out.push_back(MakePicture(entry, pack, family, w, h, key, words, std::move(draw)));
     };
     char buf[64];
     for (int i = 0; i < 40; ++i) {

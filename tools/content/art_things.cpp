@@ -10,16 +10,7 @@ namespace {
 
 void Add(CPictures& out, const std::string& entry, const char* family, int w, int h, EKey key,
          const std::string& recipe, std::function<void(CCanvas&)> draw) {
-    CPicture p;
-    p.entry = entry;
-    p.pack = packs::kThings;
-    p.family = family;
-    p.width = w;
-    p.height = h;
-    p.key = key;
-    p.recipe = recipe;
-    p.draw = std::move(draw);
-    out.push_back(std::move(p));
+    out.push_back(MakePicture(entry, packs::kThings, family, w, h, key, recipe, std::move(draw)));
 }
 
 void Velvet(CCanvas& c) {

@@ -11,16 +11,7 @@ namespace {
 void Add(CPictures& out, const std::string& entry, const char* pack, int w, int h, EKey key,
          const std::string& recipe, std::function<void(CCanvas&)> draw,
          const char* family = "screens") {
-    CPicture p;
-    p.entry = entry;
-    p.pack = pack;
-    p.family = family;
-    p.width = w;
-    p.height = h;
-    p.key = key;
-    p.recipe = recipe;
-    p.draw = std::move(draw);
-    out.push_back(std::move(p));
+    out.push_back(MakePicture(entry, pack, family, w, h, key, recipe, std::move(draw)));
 }
 
 // A window of the picture left transparent, framed in gold.

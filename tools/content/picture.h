@@ -35,6 +35,22 @@ struct CArt {
 };
 
 using CPictures = std::vector<CPicture>;
+
+// A picture drawn by `draw` from its recipe words.
+inline CPicture MakePicture(const std::string& entry, const std::string& pack,
+                            const std::string& family, int w, int h, EKey key,
+                            const std::string& recipe, std::function<void(CCanvas&)> draw) {
+    CPicture p;
+    p.entry = entry;
+    p.pack = pack;
+    p.family = family;
+    p.width = w;
+    p.height = h;
+    p.key = key;
+    p.recipe = recipe;
+    p.draw = std::move(draw);
+    return p;
+}
 void AddMapPictures(const CArt& art, CPictures& out);
 void AddScreenPictures(const CArt& art, CPictures& out);
 void AddDialogPictures(const CArt& art, CPictures& out);
