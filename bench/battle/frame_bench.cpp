@@ -17,8 +17,9 @@ namespace {
 constexpr std::uint32_t kMagenta = 0xFF00FF;
 
 class CSyntheticImage final : public IImage {
-public:
-    CSyntheticImage(int w, int h, std::uint32_t seed, bool figure) : m_W(w), m_H(h), m_Seed(seed), m_Figure(figure) {}
+  public:
+    CSyntheticImage(int w, int h, std::uint32_t seed, bool figure)
+        : m_W(w), m_H(h), m_Seed(seed), m_Figure(figure) {}
     int Width() const override { return m_W; }
     int Height() const override { return m_H; }
     bool PixelColor(int x, int y, std::uint32_t& c) const override {
@@ -31,23 +32,26 @@ public:
                 return true;
             }
         }
-        std::uint32_t v = (static_cast<std::uint32_t>(x) * 2654435761u) ^ (static_cast<std::uint32_t>(y) * 40503u) ^ m_Seed;
+        std::uint32_t v = (static_cast<std::uint32_t>(x) * 2654435761u) ^
+                          (static_cast<std::uint32_t>(y) * 40503u) ^ m_Seed;
         c = (v & 0x7F7F7F) + 0x202020;
         return true;
     }
 
-private:
+  private:
     int m_W, m_H;
     std::uint32_t m_Seed;
     bool m_Figure;
 };
 
 class CSyntheticLoader final : public IImageLoader {
-public:
+  public:
     std::unique_ptr<IImage> LoadImage(std::string_view name, EImageUse) override {
         std::string n(name);
         std::uint32_t seed = static_cast<std::uint32_t>(std::hash<std::string>{}(n));
-        auto make = [&](int w, int h, bool figure) { return std::make_unique<CSyntheticImage>(w, h, seed, figure); };
+        auto make = [&](int w, int h, bool figure) {
+            return std::make_unique<CSyntheticImage>(w, h, seed, figure);
+        };
         if (n.starts_with("battle\\_back\\")) return make(640 + 64, 410 + 64, false);
         if (n == "battle\\fi_null") return nullptr;
         if (n.find("_walk_") != std::string::npos || n.find("_figt_") != std::string::npos ||
@@ -90,7 +94,8 @@ struct CBattleFixture {
     }
 
     void Start() {
-        engine = std::make_unique<CBattleEngine>(CBattleRecords{&warriors, &soldiers, &mazics, nullptr});
+        engine =
+            std::make_unique<CBattleEngine>(CBattleRecords{&warriors, &soldiers, &mazics, nullptr});
         engine->SetImageLoader(&loader);
         engine->SetKind(BattleKind::FieldBattle);
         engine->SetWarrior(0, 1);
@@ -123,7 +128,8 @@ void BM_FieldBattleFrame(benchmark::State& bench) {
     for (const auto& side : snapshot.m_Side)
         for (int i = 0; i < side.m_UnitCount; ++i) {
             visible += side.m_Units[static_cast<size_t>(i)].visible;
-            fighting += !side.m_Units[static_cast<size_t>(i)].gone && side.m_Units[static_cast<size_t>(i)].target >= 0;
+            fighting += !side.m_Units[static_cast<size_t>(i)].gone &&
+                        side.m_Units[static_cast<size_t>(i)].target >= 0;
         }
 
     for (auto _ : bench) {
@@ -140,7 +146,10 @@ void BM_FieldBattleFrame(benchmark::State& bench) {
     bench.counters["remaining0"] = snapshot.m_Side[0].m_Remaining;
     bench.counters["remaining1"] = snapshot.m_Side[1].m_Remaining;
 }
-BENCHMARK(BM_FieldBattleFrame)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FieldBattleFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace valdane

@@ -40,8 +40,8 @@ void BM_KeyedSpriteCopies2000(benchmark::State& state) {
     bool mirror = state.range(0) != 0;
     for (auto _ : state) {
         for (int i = 0; i < 2000; ++i)
-            SpriteCopy(back, (i * 37) % 620 - 10, (i * 53) % 460 - 10, mirror && (i & 1) ? -32 : 32, 40, sheet, 0, 0,
-                       true);
+            SpriteCopy(back, (i * 37) % 620 - 10, (i * 53) % 460 - 10, mirror && (i & 1) ? -32 : 32,
+                       40, sheet, 0, 0, true);
         benchmark::DoNotOptimize(back.Row(0));
     }
 }
@@ -127,7 +127,9 @@ void BM_DrawTaggedLine20(benchmark::State& state) {
     CSurface back(640, 480);
     CTextDC dc(&back, font);
     std::string_view line = "<DEC680>趙雲<FFFFFF>率領騎兵一千人攻入了敵國的城池，大獲全勝"_b5;
-    for (auto _ : state) benchmark::DoNotOptimize(DrawTaggedText(dc, line, CRect{10, 10, 630, 40}, DT_LEFT | DT_SINGLELINE));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            DrawTaggedText(dc, line, CRect{10, 10, 630, 40}, DT_LEFT | DT_SINGLELINE));
 }
 BENCHMARK(BM_DrawTaggedLine20)->Unit(benchmark::kMicrosecond);
 

@@ -27,10 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             d.FindPackEntry("Face\\000");
             break;
         }
-        case 2: (void)valdane::ReadWav(bytes); break;
+        case 2:
+            (void)valdane::ReadWav(bytes);
+            break;
         case 3: {
             valdane::CImageCatalog c;
-            c.LoadCatalogue(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+            c.LoadCatalogue(
+                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
             c.FindImage("construction");
             c.FindMovie("move17");
             break;

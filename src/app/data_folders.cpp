@@ -31,7 +31,9 @@ std::string SettingsFilePath(const std::string& exeFolder, const std::string& ba
 
 CDataFolderResolver::CDataFolderResolver(CIniFile& ini, std::string exeFolder,
                                          std::function<bool(const std::string&)> askRetry)
-    : m_Ini(ini), m_ExeFolder(WithTrailingSlash(std::move(exeFolder))), m_AskRetry(std::move(askRetry)) {}
+    : m_Ini(ini),
+      m_ExeFolder(WithTrailingSlash(std::move(exeFolder))),
+      m_AskRetry(std::move(askRetry)) {}
 
 std::vector<std::string> CDataFolderResolver::Candidates(const std::string& subFolder) const {
     std::vector<std::string> out{m_ExeFolder + subFolder, m_ExeFolder + "../" + subFolder};
@@ -97,9 +99,11 @@ CDataPaths CDataFolderResolver::Resolve() {
 
 bool AskForDataFolder(const std::string& folder) {
     auto name = Utf8ToBig5(folder).value_or(std::string("Data"));
-    std::string text = std::string("找不到遊戲的資料夾「"_b5) + name +
-                       std::string("」。\n請確認遊戲已完整安裝（或放入遊戲光碟），然後按「確定」再試一次。"_b5);
-    return ShowMessageBox(text, "!!警告!!"_b5, EMessageBoxButtons::OkCancel, EMessageBoxIcon::Warning) == IDOK;
+    std::string text =
+        std::string("找不到遊戲的資料夾「"_b5) + name +
+        std::string("」。\n請確認遊戲已完整安裝（或放入遊戲光碟），然後按「確定」再試一次。"_b5);
+    return ShowMessageBox(text, "!!警告!!"_b5, EMessageBoxButtons::OkCancel,
+                          EMessageBoxIcon::Warning) == IDOK;
 }
 
 }  // namespace valdane

@@ -30,8 +30,12 @@ std::string SettingsFilePath(const std::string& exeFolder, const std::string& ba
 class CSettingsProfile final : public IProfile {
   public:
     explicit CSettingsProfile(CIniFile& ini) : m_Ini(ini) {}
-    int GetInt(std::string_view key, int fallback) override { return m_Ini.GetInt(kSettingsSection, key, fallback); }
-    void SetInt(std::string_view key, int value) override { m_Ini.SetInt(kSettingsSection, key, value); }
+    int GetInt(std::string_view key, int fallback) override {
+        return m_Ini.GetInt(kSettingsSection, key, fallback);
+    }
+    void SetInt(std::string_view key, int value) override {
+        m_Ini.SetInt(kSettingsSection, key, value);
+    }
 
   private:
     CIniFile& m_Ini;
@@ -41,7 +45,8 @@ class CDataFolderResolver final : public IDataPathSource {
   public:
     // askRetry(folder) is asked when a folder is found nowhere: true searches again, false
     // gives up (Resolve then returns with Cancelled() set).
-    CDataFolderResolver(CIniFile& ini, std::string exeFolder, std::function<bool(const std::string&)> askRetry);
+    CDataFolderResolver(CIniFile& ini, std::string exeFolder,
+                        std::function<bool(const std::string&)> askRetry);
 
     CDataPaths Resolve() override;
     bool Cancelled() const { return m_Cancelled; }

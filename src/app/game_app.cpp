@@ -76,12 +76,15 @@ CLaunchOptions ParseLaunchOptions(const std::vector<std::string>& args) {
 }
 
 std::string LaunchUsage() {
-    return "usage: valdane [--windowed] [--scale N] [--headless] [--screenshot FILE] [--catalogue FILE]\n"
+    return "usage: valdane [--windowed] [--scale N] [--headless] [--screenshot FILE] [--catalogue "
+           "FILE]\n"
            "  --windowed         play in a window instead of full screen (Alt+Enter switches)\n"
            "  --scale N          a window N times 640 x 480 (1 to 8)\n"
-           "  --headless         no window and no sound (SDL's dummy drivers), for tests and tools\n"
+           "  --headless         no window and no sound (SDL's dummy drivers), for tests and "
+           "tools\n"
            "  --screenshot FILE  write the last picture shown as a PNG when the program ends\n"
-           "  --catalogue FILE   read the picture catalogue from FILE instead of the built-in table\n";
+           "  --catalogue FILE   read the picture catalogue from FILE instead of the built-in "
+           "table\n";
 }
 
 CGameApp::CGameApp(CLaunchOptions options) : m_Options(std::move(options)) {
@@ -104,10 +107,12 @@ bool CGameApp::LoadCatalogue() {
     if (!m_Options.catalogue.empty()) {
         auto bytes = ReadDataFile(m_Options.catalogue);
         if (!bytes) {
-            std::fprintf(stderr, "valdane: cannot read the catalogue %s\n", m_Options.catalogue.c_str());
+            std::fprintf(stderr, "valdane: cannot read the catalogue %s\n",
+                         m_Options.catalogue.c_str());
             return false;
         }
-        m_Catalog.LoadCatalogue(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        m_Catalog.LoadCatalogue(
+            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     } else if (auto table = BuiltInTables().Open(kTableImages)) {
         m_Catalog.LoadCatalogue(*table);
     } else {

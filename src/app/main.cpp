@@ -8,7 +8,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     valdane::CLaunchOptions options = valdane::ParseLaunchOptions(args);
     if (!options.error.empty()) {
-        std::fprintf(stderr, "valdane: %s\n%s", options.error.c_str(), valdane::LaunchUsage().c_str());
+        std::fprintf(stderr, "valdane: %s\n%s", options.error.c_str(),
+                     valdane::LaunchUsage().c_str());
         return 2;
     }
     if (options.help) {

@@ -25,12 +25,13 @@ void Opaque(CSurface& back, const CSurface* image, CPoint at) {
 }  // namespace
 
 void CBattleDrawer::Compose(CSurface& back, BattleState& state, const CBattleImages& images,
-                            ITechniqueEffects& effects, IBattleHost& host, const CBattleRecords& records,
-                            const CComposeInfo& info) {
+                            ITechniqueEffects& effects, IBattleHost& host,
+                            const CBattleRecords& records, const CComposeInfo& info) {
     DrawBackground(back, state, images);
     DrawSoldiers(back, state, images);
     if (state.IsDragon()) DrawDragon(back, state, images, host);
-    if (state.m_WazaActive > 0 && state.PhaseSide() >= 0) effects.Draw(state, state.PhaseSide(), back);
+    if (state.m_WazaActive > 0 && state.PhaseSide() >= 0)
+        effects.Draw(state, state.PhaseSide(), back);
     if (state.IsCastle()) DrawMissiles(back, state, images);
     DrawWeather(back, state);
     DrawPanels(back, state, images);
@@ -38,7 +39,8 @@ void CBattleDrawer::Compose(CSurface& back, BattleState& state, const CBattleIma
 
     if (info.moviePlaying && images.m_MovieBackdrop) {
         const CSurface& b = *images.m_MovieBackdrop;
-        Opaque(back, &b, {(kBackBufferWidth - b.Width()) / 2, (kBackBufferHeight - b.Height()) / 2});
+        Opaque(back, &b,
+               {(kBackBufferWidth - b.Width()) / 2, (kBackBufferHeight - b.Height()) / 2});
     }
     int nameSide = info.announcingSide;
     if (nameSide < 0 && info.effectsEnabled && state.m_WazaActive > 0 && state.m_WazaEnding < 1)
@@ -49,18 +51,23 @@ void CBattleDrawer::Compose(CSurface& back, BattleState& state, const CBattleIma
     }
 }
 
-void CBattleDrawer::DrawBackground(CSurface& back, BattleState& state, const CBattleImages& images) {
+void CBattleDrawer::DrawBackground(CSurface& back, BattleState& state,
+                                   const CBattleImages& images) {
     const CSurface* bg = images.m_Background.get();
     CPoint t = state.m_TileOffset;
-    if (!bg || bg->Width() < t.x + kViewWidth || bg->Height() < t.y + kViewHeight) back.FillRect(kViewRect, 0);
+    if (!bg || bg->Width() < t.x + kViewWidth || bg->Height() < t.y + kViewHeight)
+        back.FillRect(kViewRect, 0);
     if (bg) FastCopy(back, 0, 0, *bg, CRect::FromSize(t.x, t.y, kViewWidth, kViewHeight), false);
 
     BattleFlash& flash = state.m_Flash;
     if (flash.mode >= 1 && flash.mode <= 3) {
         if (flash.countdown <= 0) {
-            if (flash.mode == 1) Lighten50(back, kViewRect);
-            else if (flash.mode == 2) Darken50(back, kViewRect);
-            else Tint50(back, kViewRect);
+            if (flash.mode == 1)
+                Lighten50(back, kViewRect);
+            else if (flash.mode == 2)
+                Darken50(back, kViewRect);
+            else
+                Tint50(back, kViewRect);
             flash.countdown = flash.period;
         } else {
             flash.countdown -= 1;
@@ -80,7 +87,8 @@ void CBattleDrawer::DrawBackground(CSurface& back, BattleState& state, const CBa
     }
 }
 
-void CBattleDrawer::DrawSoldiers(CSurface& back, const BattleState& state, const CBattleImages& images) {
+void CBattleDrawer::DrawSoldiers(CSurface& back, const BattleState& state,
+                                 const CBattleImages& images) {
     m_Visible.clear();
     for (int side = 0; side < 2; ++side) {
         if (side == 0 && !state.IsField()) continue;
@@ -94,7 +102,9 @@ void CBattleDrawer::DrawSoldiers(CSurface& back, const BattleState& state, const
     // among equals (a counting sort over the rows a figure can be drawn at).
     constexpr int kLow = -256, kHigh = 768;
     m_Buckets.assign(static_cast<size_t>(kHigh - kLow + 1), 0);
-    auto key = [&](const CDepthEntry& e) { return static_cast<size_t>(std::clamp(e.at.y, kLow, kHigh) - kLow); };
+    auto key = [&](const CDepthEntry& e) {
+        return static_cast<size_t>(std::clamp(e.at.y, kLow, kHigh) - kLow);
+    };
     for (const auto& e : m_Visible) ++m_Buckets[key(e)];
     int sum = 0;
     for (auto& b : m_Buckets) {
@@ -106,21 +116,25 @@ void CBattleDrawer::DrawSoldiers(CSurface& back, const BattleState& state, const
     for (const auto& e : m_Visible) m_Sorted[static_cast<size_t>(m_Buckets[key(e)]++)] = e;
 
     for (const auto& e : m_Sorted) {
-        const BattleUnit& u = state.m_Side[static_cast<size_t>(e.side)].m_Units[static_cast<size_t>(e.index)];
-        if (const CKeyedSprite* sprite = images.Soldier(e.side, u.frame)) sprite->Draw(back, e.at.x, e.at.y);
+        const BattleUnit& u =
+            state.m_Side[static_cast<size_t>(e.side)].m_Units[static_cast<size_t>(e.index)];
+        if (const CKeyedSprite* sprite = images.Soldier(e.side, u.frame))
+            sprite->Draw(back, e.at.x, e.at.y);
     }
 }
 
-void CBattleDrawer::DrawExplosion(CSurface& back, const CBattleImages& images, int frame, CPoint centre,
-                                  bool doubled) {
+void CBattleDrawer::DrawExplosion(CSurface& back, const CBattleImages& images, int frame,
+                                  CPoint centre, bool doubled) {
     if (!images.m_Explosion) return;
     CRect src = images.ExplosionFrame(frame);
     if (src.IsEmpty()) return;
     int w = src.Width(), h = src.Height();
     if (doubled) {
-        StretchCopy(back, CRect::FromSize(centre.x - w, centre.y - h, 2 * w, 2 * h), *images.m_Explosion, src, true);
+        StretchCopy(back, CRect::FromSize(centre.x - w, centre.y - h, 2 * w, 2 * h),
+                    *images.m_Explosion, src, true);
     } else {
-        Blend50(back, *images.m_Explosion, CRect::FromSize(centre.x - w / 2, centre.y - h / 2, w, h), src);
+        Blend50(back, *images.m_Explosion,
+                CRect::FromSize(centre.x - w / 2, centre.y - h / 2, w, h), src);
     }
 }
 
@@ -159,80 +173,85 @@ void CBattleDrawer::DrawDragon(CSurface& back, BattleState& state, const CBattle
     }
 }
 
-void CBattleDrawer::DrawMissiles(CSurface& back, const BattleState& state, const CBattleImages& images) {
+void CBattleDrawer::DrawMissiles(CSurface& back, const BattleState& state,
+                                 const CBattleImages& images) {
     bool exploding = state.m_CollapseTimer >= 1;
     for (int i = kFirstMissile; i <= kLastMissile; ++i) {
         const BattleUnit& m = state.m_Side[0].m_Units[static_cast<size_t>(i)];
         if (!m.visible) continue;
         CPoint at = state.EffectToScreen({m.x, m.y});
-        if (exploding) DrawExplosion(back, images, m.frame, at, m.dx > 0);
-        else Keyed(back, images.CastlePicture(m.frame), at);
+        if (exploding)
+            DrawExplosion(back, images, m.frame, at, m.dx > 0);
+        else
+            Keyed(back, images.CastlePicture(m.frame), at);
     }
 }
 
 void CBattleDrawer::DrawWeather(CSurface& back, const BattleState& state) {
     int level = state.m_WeatherLevel;
     switch (state.m_Weather) {
-    case 1: {  // heavy rain
-        int count = level < 0 ? 30 : level / 2;
-        for (int i = 0; i < count; ++i) {
-            int x = Rand() % 640;
-            int y = Rand() % 410;
-            int len = 10 + Rand() % 30;
-            DrawLine(back, x, y, x - len / 2, y + len, Rgb565(214, 255, 255));
-        }
-        break;
-    }
-    case 2:
-    case 4:
-    case 5: {  // strong wind, hot wind, cold
-        Pixel16 pen = state.m_Weather == 2   ? Rgb565(128, 128, 128)
-                      : state.m_Weather == 4 ? Rgb565(255, 64, 64)
-                                             : Rgb565(128, 255, 255);
-        int count = level < 0 ? 10 : level / 6;
-        for (int i = 0; i < count; ++i) {
-            int x = Rand() % 600;
-            int y = Rand() % 410;
-            for (int stroke = 0; stroke < 3; ++stroke) {
-                int len = 30 + Rand() % 30;
-                DrawLine(back, x, y, x + len, y + len / 2, pen);
-                int s = 4 + Rand() % 10;
-                x += s;
-                y += 1 + Rand() % 3 + s / 2;
+        case 1: {  // heavy rain
+            int count = level < 0 ? 30 : level / 2;
+            for (int i = 0; i < count; ++i) {
+                int x = Rand() % 640;
+                int y = Rand() % 410;
+                int len = 10 + Rand() % 30;
+                DrawLine(back, x, y, x - len / 2, y + len, Rgb565(214, 255, 255));
             }
+            break;
         }
-        break;
-    }
-    case 3: {  // thick fog
-        int bottom = level < 0 ? 410 : 80 + 11 * level / 2;
-        Lighten50(back, {0, 80, 640, bottom});
-        break;
-    }
-    case 6: {  // clear
-        int count = level < 0 ? 30 : level / 2;
-        for (int i = 0; i < count; ++i) {
-            int x = Rand() % 640;
-            int y = Rand() % 400;
-            int len = 40 + Rand() % 40;
-            DrawLine(back, x, y, x - len / 2, y + len, Rgb565(255, 212, 64));
+        case 2:
+        case 4:
+        case 5: {  // strong wind, hot wind, cold
+            Pixel16 pen = state.m_Weather == 2   ? Rgb565(128, 128, 128)
+                          : state.m_Weather == 4 ? Rgb565(255, 64, 64)
+                                                 : Rgb565(128, 255, 255);
+            int count = level < 0 ? 10 : level / 6;
+            for (int i = 0; i < count; ++i) {
+                int x = Rand() % 600;
+                int y = Rand() % 410;
+                for (int stroke = 0; stroke < 3; ++stroke) {
+                    int len = 30 + Rand() % 30;
+                    DrawLine(back, x, y, x + len, y + len / 2, pen);
+                    int s = 4 + Rand() % 10;
+                    x += s;
+                    y += 1 + Rand() % 3 + s / 2;
+                }
+            }
+            break;
         }
-        break;
-    }
-    case 7: {  // pitch dark
-        int top = level < 0 ? 80 : 410 - 11 * level / 2;
-        Darken50(back, {0, top, 640, 410});
-        break;
-    }
-    default:
-        break;
+        case 3: {  // thick fog
+            int bottom = level < 0 ? 410 : 80 + 11 * level / 2;
+            Lighten50(back, {0, 80, 640, bottom});
+            break;
+        }
+        case 6: {  // clear
+            int count = level < 0 ? 30 : level / 2;
+            for (int i = 0; i < count; ++i) {
+                int x = Rand() % 640;
+                int y = Rand() % 400;
+                int len = 40 + Rand() % 40;
+                DrawLine(back, x, y, x - len / 2, y + len, Rgb565(255, 212, 64));
+            }
+            break;
+        }
+        case 7: {  // pitch dark
+            int top = level < 0 ? 80 : 410 - 11 * level / 2;
+            Darken50(back, {0, top, 640, 410});
+            break;
+        }
+        default:
+            break;
     }
 }
 
-void CBattleDrawer::DrawPanels(CSurface& back, const BattleState& state, const CBattleImages& images) {
+void CBattleDrawer::DrawPanels(CSurface& back, const BattleState& state,
+                               const CBattleImages& images) {
     Opaque(back, images.m_Faces[0].get(), {21, 28});
     Opaque(back, images.m_Faces[1].get(), {550, 28});
     Keyed(back, images.m_TopPanel.get(), {0, 0});
-    if (!images.m_BottomPanel) back.FillRect({0, kViewHeight, kBackBufferWidth, kBackBufferHeight}, 0);
+    if (!images.m_BottomPanel)
+        back.FillRect({0, kViewHeight, kBackBufferWidth, kBackBufferHeight}, 0);
     Opaque(back, images.m_BottomPanel.get(), {0, kViewHeight});
 
     // Morale bars, at most 114 pixels.
@@ -262,11 +281,13 @@ void CBattleDrawer::DrawPanels(CSurface& back, const BattleState& state, const C
     for (int side = 0; side < 2; ++side) {
         int v = std::clamp(state.m_Side[static_cast<size_t>(side)].m_Remaining, 0, 9999);
         int digits[4] = {v / 1000, v / 100 % 10, v / 10 % 10, v % 10};
-        for (int d = 0; d < 4; ++d) Keyed(back, images.Digit(digits[d]), {51 + 453 * side + 21 * d, 427});
+        for (int d = 0; d < 4; ++d)
+            Keyed(back, images.Digit(digits[d]), {51 + 453 * side + 21 * d, 427});
     }
 }
 
-void CBattleDrawer::DrawMiniMap(CSurface& back, const BattleState& state, const CBattleImages& images) {
+void CBattleDrawer::DrawMiniMap(CSurface& back, const BattleState& state,
+                                const CBattleImages& images) {
     // Blocks of 16 columns by 4 rows; each of a block's four 4 x 4 parts sets one bit of the
     // side's mark.
     constexpr int kBlockColumns = kFieldColumns / 16, kBlockRows = kFieldRows / 4;

@@ -25,11 +25,12 @@ struct CComposeInfo {
 };
 
 class CBattleDrawer {
-public:
-    void Compose(CSurface& back, BattleState& state, const CBattleImages& images, ITechniqueEffects& effects,
-                 IBattleHost& host, const CBattleRecords& records, const CComposeInfo& info);
+  public:
+    void Compose(CSurface& back, BattleState& state, const CBattleImages& images,
+                 ITechniqueEffects& effects, IBattleHost& host, const CBattleRecords& records,
+                 const CComposeInfo& info);
 
-private:
+  private:
     struct CDepthEntry {
         int side;
         int index;
@@ -37,8 +38,10 @@ private:
     };
     void DrawBackground(CSurface& back, BattleState& state, const CBattleImages& images);
     void DrawSoldiers(CSurface& back, const BattleState& state, const CBattleImages& images);
-    void DrawDragon(CSurface& back, BattleState& state, const CBattleImages& images, IBattleHost& host);
-    void DrawExplosion(CSurface& back, const CBattleImages& images, int frame, CPoint centre, bool doubled);
+    void DrawDragon(CSurface& back, BattleState& state, const CBattleImages& images,
+                    IBattleHost& host);
+    void DrawExplosion(CSurface& back, const CBattleImages& images, int frame, CPoint centre,
+                       bool doubled);
     void DrawMissiles(CSurface& back, const BattleState& state, const CBattleImages& images);
     void DrawWeather(CSurface& back, const BattleState& state);
     void DrawPanels(CSurface& back, const BattleState& state, const CBattleImages& images);

@@ -38,17 +38,29 @@ void CBattleEngine::LoadImages() {
 void CBattleEngine::Enter() {
     ResetFields();
     switch (m_State.m_Kind) {
-    case BattleKind::FieldBattle: EnterField(); break;
-    case BattleKind::CastleAssault: EnterCastle(); break;
-    case BattleKind::DragonBattle: EnterDragon(); break;
+        case BattleKind::FieldBattle:
+            EnterField();
+            break;
+        case BattleKind::CastleAssault:
+            EnterCastle();
+            break;
+        case BattleKind::DragonBattle:
+            EnterDragon();
+            break;
     }
 }
 
 void CBattleEngine::Tick() {
     switch (m_State.m_Kind) {
-    case BattleKind::FieldBattle: TickField(); break;
-    case BattleKind::CastleAssault: TickCastle(); break;
-    case BattleKind::DragonBattle: TickDragon(); break;
+        case BattleKind::FieldBattle:
+            TickField();
+            break;
+        case BattleKind::CastleAssault:
+            TickCastle();
+            break;
+        case BattleKind::DragonBattle:
+            TickDragon();
+            break;
     }
 }
 
@@ -80,8 +92,10 @@ void CBattleEngine::EnterField() {
     }
     Frame();
     m_Running = true;
-    if (st.m_WazaPhase < 2) PresentPhase(st.PhaseSide(), st.m_Reinforcement < 0);
-    else m_Host->StartBattleSounds();
+    if (st.m_WazaPhase < 2)
+        PresentPhase(st.PhaseSide(), st.m_Reinforcement < 0);
+    else
+        m_Host->StartBattleSounds();
 }
 
 void CBattleEngine::TickField() {
@@ -361,27 +375,28 @@ int CBattleEngine::Frame() {
     int result = 1;
     if (st.m_WazaActive == 0 && st.m_DragonIntro <= 0 && !st.m_DragonWait) {
         switch (st.m_Kind) {
-        case BattleKind::CastleAssault:
-            if (st.m_CollapseTimer < 1) {
-                result = m_Rules.CastleUpdate();
-                if (st.m_TimeLeft < 0) result = 0;
-            } else if (st.m_WallIndex < kWallCount) {
-                m_Rules.WallCollapse();
-            } else {
-                result = m_Rules.FinalDestruction();
-            }
-            break;
-        case BattleKind::FieldBattle:
-            MouseScroll();
-            result = m_Rules.MeleeUpdate();
-            break;
-        case BattleKind::DragonBattle:
-            result = m_Rules.MeleeUpdate();
-            break;
+            case BattleKind::CastleAssault:
+                if (st.m_CollapseTimer < 1) {
+                    result = m_Rules.CastleUpdate();
+                    if (st.m_TimeLeft < 0) result = 0;
+                } else if (st.m_WallIndex < kWallCount) {
+                    m_Rules.WallCollapse();
+                } else {
+                    result = m_Rules.FinalDestruction();
+                }
+                break;
+            case BattleKind::FieldBattle:
+                MouseScroll();
+                result = m_Rules.MeleeUpdate();
+                break;
+            case BattleKind::DragonBattle:
+                result = m_Rules.MeleeUpdate();
+                break;
         }
     }
     if (st.IsCastle() && Side(1).m_Remaining < 1) result = 0;
-    if (m_EffectsEnabled && st.m_WazaActive > 0 && st.m_WazaEnding < 1 && st.m_WazaPhase < 2) TechniqueStep();
+    if (m_EffectsEnabled && st.m_WazaActive > 0 && st.m_WazaEnding < 1 && st.m_WazaPhase < 2)
+        TechniqueStep();
     m_Drawer.Compose(m_Back, st, m_Images, *m_Effects, *m_Host, m_Records,
                      {m_EffectsEnabled, m_AnnouncingSide, m_MoviePlaying});
     m_Host->Present(m_Back);

@@ -21,7 +21,7 @@ namespace valdane {
 inline constexpr int kBattleTickMs = 16;
 
 class CBattleEngine {
-public:
+  public:
     explicit CBattleEngine(const CBattleRecords& records);
     CBattleEngine(const CBattleEngine&) = delete;
     CBattleEngine& operator=(const CBattleEngine&) = delete;
@@ -40,7 +40,9 @@ public:
     // Set-up, before Enter (the tactic scene's calls).
     void SetKind(BattleKind kind) { m_Rules.SetKind(kind); }
     void SetWarrior(int side, int warriorId) { m_Rules.SetWarrior(side, warriorId); }
-    void SetTactic(int side, Tactic tactic, int formation) { m_Rules.SetTactic(side, tactic, formation); }
+    void SetTactic(int side, Tactic tactic, int formation) {
+        m_Rules.SetTactic(side, tactic, formation);
+    }
     void SetWaza(int side, int wazaId, int slot) { m_Rules.SetWaza(side, wazaId, slot); }
     void SetTerrain(int terrain) { m_Rules.SetTerrain(terrain); }
     void SetWeather(int weather) { m_Rules.SetWeather(weather); }
@@ -77,7 +79,7 @@ public:
     bool EffectsEnabled() const { return m_EffectsEnabled; }
     bool MoviePlaying() const { return m_MoviePlaying; }
 
-private:
+  private:
     void EnterField();
     void EnterCastle();
     void EnterDragon();

@@ -18,7 +18,7 @@ enum class EBattleSound {
 };
 
 class IBattleHost {
-public:
+  public:
     virtual ~IBattleHost() = default;
 
     virtual void PlaySound(EBattleSound /*sound*/, int /*index*/) {}

@@ -12,14 +12,22 @@ struct CSoldierArt {
 };
 
 constexpr CSoldierArt kSoldierArt[] = {
-    {"skeleton", "sk"},      {"goblin", "go"},       {"villageperson", "vp"},  {"elf", "el"},
-    {"magiccreature", "ma"}, {"wildbeast", "wb"},    {"desertknight", "dn"},   {"kenpou", "ke"},
-    {"cat", "ct"},           {"mpss", "ms"},         {"asigaru", "as"},        {"frog", "fr"},
-    {"wingknight", "wi"},    {"ninjya", "ni"},       {"knight", "kn"},         {"pirate", "pi"},
-    {"fighter", "fi"},       {"engel", "eg"},        {"devil", "dv"},          {"dragonknight", "dk"},
-    {"hiyokoworm", "hi"},    {"skelutonknighit", "sn"}, {"youhei", "yo"},      {"desertguard", "dg"},
-    {"sihandai", "si"},      {"mpss2", "m2"},        {"mpss3", "m3"},          {"samurai", "sm"},
-    {"masterNinja", "mn"},   {"whiteknight", "wk"},  {"paradin", "pd"},
+    {"skeleton", "sk"},      {"goblin", "go"},
+    {"villageperson", "vp"}, {"elf", "el"},
+    {"magiccreature", "ma"}, {"wildbeast", "wb"},
+    {"desertknight", "dn"},  {"kenpou", "ke"},
+    {"cat", "ct"},           {"mpss", "ms"},
+    {"asigaru", "as"},       {"frog", "fr"},
+    {"wingknight", "wi"},    {"ninjya", "ni"},
+    {"knight", "kn"},        {"pirate", "pi"},
+    {"fighter", "fi"},       {"engel", "eg"},
+    {"devil", "dv"},         {"dragonknight", "dk"},
+    {"hiyokoworm", "hi"},    {"skelutonknighit", "sn"},
+    {"youhei", "yo"},        {"desertguard", "dg"},
+    {"sihandai", "si"},      {"mpss2", "m2"},
+    {"mpss3", "m3"},         {"samurai", "sm"},
+    {"masterNinja", "mn"},   {"whiteknight", "wk"},
+    {"paradin", "pd"},
 };
 constexpr int kSoldierArtCount = static_cast<int>(std::size(kSoldierArt));
 
@@ -40,7 +48,8 @@ int StyleOf(const int (&table)[40], int warriorId) {
 }  // namespace
 
 std::string SoldierImageName(int side, int soldierType, int frame) {
-    if (soldierType < 0 || soldierType >= kSoldierArtCount || frame < 0 || frame >= kSoldierFrames) return {};
+    if (soldierType < 0 || soldierType >= kSoldierArtCount || frame < 0 || frame >= kSoldierFrames)
+        return {};
     const CSoldierArt& art = kSoldierArt[soldierType];
     const char* letter = side == 0 ? "A" : "B";
     if (frame == kEmptyFrame) return "battle\\fi_null";
@@ -51,10 +60,14 @@ std::string SoldierImageName(int side, int soldierType, int frame) {
     int n;
     if (frame <= kMarchLast) {
         sheet = "walk";
-        bool fromOne = soldierType == 12 || soldierType == 17 || soldierType == 20 || soldierType == 18;
-        if (fromOne) n = frame + 1;
-        else if (soldierType == 8) n = frame + 6;
-        else n = frame + 11;
+        bool fromOne =
+            soldierType == 12 || soldierType == 17 || soldierType == 20 || soldierType == 18;
+        if (fromOne)
+            n = frame + 1;
+        else if (soldierType == 8)
+            n = frame + 6;
+        else
+            n = frame + 11;
         // The standing pose (frame 0) is the first walking picture: 001, 006, 0001 or 011.
     } else if (frame <= kFightLast) {
         sheet = "figt";
@@ -109,9 +122,11 @@ void CBattleImages::Clear() { *this = CBattleImages{}; }
 
 void CBattleImages::Load(IImageLoader& loader, const BattleState& state) {
     Clear();
-    auto keyed = [&](const std::string& name, Pixel16 key = kMagentaKey) -> std::unique_ptr<CSurface> {
+    auto keyed = [&](const std::string& name,
+                     Pixel16 key = kMagentaKey) -> std::unique_ptr<CSurface> {
         if (name.empty()) return nullptr;
-        auto image = loader.LoadImage(name, key == kMagentaKey ? EImageUse::Sprite : EImageUse::Plain);
+        auto image =
+            loader.LoadImage(name, key == kMagentaKey ? EImageUse::Sprite : EImageUse::Plain);
         return image ? SurfaceFromImage(*image, key) : nullptr;
     };
     auto plain = [&](const std::string& name) -> std::unique_ptr<CSurface> {
@@ -123,7 +138,8 @@ void CBattleImages::Load(IImageLoader& loader, const BattleState& state) {
         if (side == 0 && !state.IsField()) continue;
         int type = state.m_Side[static_cast<size_t>(side)].m_SoldierType;
         for (int f = 0; f < kSoldierFrames; ++f)
-            if (auto s = keyed(SoldierImageName(side, type, f))) m_Soldiers[side][f] = std::make_unique<CKeyedSprite>(std::move(*s));
+            if (auto s = keyed(SoldierImageName(side, type, f)))
+                m_Soldiers[side][f] = std::make_unique<CKeyedSprite>(std::move(*s));
     }
     m_Background = plain(TerrainImageName(state.m_Terrain));
     m_TopPanel = keyed("battle\\bt_01u");
@@ -144,16 +160,22 @@ void CBattleImages::Load(IImageLoader& loader, const BattleState& state) {
     if (state.IsCastle()) {
         int castleWarrior = state.m_Side[0].m_WarriorId;
         m_CastlePictures[0] = keyed(Format("battle\\_castle\\kabe%02d", WallStyle(castleWarrior)));
-        for (int i = 1; i <= 3; ++i) m_CastlePictures[i] = keyed(Format("battle\\_castle\\ishi%02d", i));
-        for (int i = 1; i <= 2; ++i) m_CastlePictures[3 + i] = keyed(Format("battle\\_castle\\Fi_a%02d", i));
-        for (int i = 1; i <= 4; ++i) m_CastlePictures[5 + i] = keyed(Format("battle\\_castle\\Baku%02d", i));
-        for (int i = 1; i <= 5; ++i) m_CastlePictures[9 + i] = keyed(Format("battle\\_castle\\kemu%02d", i));
+        for (int i = 1; i <= 3; ++i)
+            m_CastlePictures[i] = keyed(Format("battle\\_castle\\ishi%02d", i));
+        for (int i = 1; i <= 2; ++i)
+            m_CastlePictures[3 + i] = keyed(Format("battle\\_castle\\Fi_a%02d", i));
+        for (int i = 1; i <= 4; ++i)
+            m_CastlePictures[5 + i] = keyed(Format("battle\\_castle\\Baku%02d", i));
+        for (int i = 1; i <= 5; ++i)
+            m_CastlePictures[9 + i] = keyed(Format("battle\\_castle\\kemu%02d", i));
         m_Shadow = keyed("battle\\_castle\\kage");
         m_Castle = keyed(Format("battle\\_castle\\shiro%02d", CastleStyle(castleWarrior)));
     }
     if (state.IsDragon()) {
-        for (int f = 0; f < kDragonFrames; ++f) m_Dragon[f] = keyed(DragonImageName(state.m_DragonKind, f));
-        for (int n = 1; n <= kBreathFrames; ++n) m_Breath[n - 1] = keyed(Format("battle\\Fire\\%02d", n));
+        for (int f = 0; f < kDragonFrames; ++f)
+            m_Dragon[f] = keyed(DragonImageName(state.m_DragonKind, f));
+        for (int n = 1; n <= kBreathFrames; ++n)
+            m_Breath[n - 1] = keyed(Format("battle\\Fire\\%02d", n));
     }
 }
 

@@ -25,16 +25,19 @@ CBattleOutcome ApplyBattleResult(const CBattleResult& result, CWarrior* side0, C
     for (int s = 0; s < 2; ++s) {
         out.moraleChange[s] = field ? MoraleChange(result, s) : 0;
         if (CWarrior* w = warriors[s])
-            w->m_Morale = static_cast<int>(std::clamp<long long>(static_cast<long long>(w->m_Morale) + out.moraleChange[s], 0, 120));
+            w->m_Morale = static_cast<int>(std::clamp<long long>(
+                static_cast<long long>(w->m_Morale) + out.moraleChange[s], 0, 120));
         if (field) {
-            long long gauge = std::llabs(static_cast<long long>(result.remaining[1 - s]) - result.remaining[s]) / 20 +
-                              (result.tactic[s] == Tactic::Defence ? 4 : 0);
+            long long gauge =
+                std::llabs(static_cast<long long>(result.remaining[1 - s]) - result.remaining[s]) /
+                    20 +
+                (result.tactic[s] == Tactic::Defence ? 4 : 0);
             gauge += Rand() % 5;
             out.gaugeChange[s] = static_cast<int>(std::min<long long>(gauge, 1'000'000'000));
         }
         if (CWarrior* w = warriors[s])
-            w->m_WazaAwake =
-                static_cast<int>(std::clamp<long long>(static_cast<long long>(w->m_WazaAwake) + out.gaugeChange[s], 0, 160));
+            w->m_WazaAwake = static_cast<int>(std::clamp<long long>(
+                static_cast<long long>(w->m_WazaAwake) + out.gaugeChange[s], 0, 160));
     }
     return out;
 }

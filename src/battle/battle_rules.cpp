@@ -9,9 +9,9 @@
 namespace valdane {
 
 const CReinforcement kReinforcements[kReinforcementCount] = {
-    {1, 0, 1},      {2, 79, 2},     {3, 72, 3},     {4, 70, 9},     {22, 0, 22},   {29, 60, 29},
-    {41, 67, 41},   {45, 0, 45},    {51, 86, 51},   {58, 3, 58},    {61, 0, 61},   {65, 73, 65},
-    {69, 84, 69},   {72, 0, 72},    {82, 22, 82},   {86, 6, 86},    {90, 3, 90},   {100, 80, 100},
+    {1, 0, 1},      {2, 79, 2},      {3, 72, 3},    {4, 70, 9},    {22, 0, 22},     {29, 60, 29},
+    {41, 67, 41},   {45, 0, 45},     {51, 86, 51},  {58, 3, 58},   {61, 0, 61},     {65, 73, 65},
+    {69, 84, 69},   {72, 0, 72},     {82, 22, 82},  {86, 6, 86},   {90, 3, 90},     {100, 80, 100},
     {101, 65, 101}, {116, 144, 116}, {127, 0, 127}, {128, 0, 128}, {143, 143, 134},
 };
 
@@ -50,7 +50,9 @@ void CBattleRules::SetWaza(int side, int wazaId, int slot) {
     s.m_WazaSlot = slot >= 0 && slot <= 3 ? slot : 0;
 }
 
-void CBattleRules::SetTerrain(int terrain) { m_State.m_Terrain = terrain >= 0 && terrain <= 5 ? terrain : 0; }
+void CBattleRules::SetTerrain(int terrain) {
+    m_State.m_Terrain = terrain >= 0 && terrain <= 5 ? terrain : 0;
+}
 
 void CBattleRules::SetWeather(int weather) {
     m_State.m_Weather = weather >= 0 && weather <= 7 ? weather : 0;
@@ -95,9 +97,10 @@ void CBattleRules::Start() {
         s.wazaGauge = w ? std::clamp(w->m_WazaAwake, 0, kMaxWazaGauge) : 0;
         s.m_WazaVoice = w ? w->m_WazaVoice : 99;
         s.merit = 0;
-        s.m_Attack = (w ? std::clamp(w->m_TroopAttack, 0, kMaxTroopAbility) : 0) + (s.m_Tactic == Tactic::Attack ? 1 : 0);
-        s.m_Defence =
-            (w ? std::clamp(w->m_TroopDefence, 0, kMaxTroopAbility) : 0) + (s.m_Tactic == Tactic::Defence ? 1 : 0);
+        s.m_Attack = (w ? std::clamp(w->m_TroopAttack, 0, kMaxTroopAbility) : 0) +
+                     (s.m_Tactic == Tactic::Attack ? 1 : 0);
+        s.m_Defence = (w ? std::clamp(w->m_TroopDefence, 0, kMaxTroopAbility) : 0) +
+                      (s.m_Tactic == Tactic::Defence ? 1 : 0);
         s.attackBonus = s.defenceBonus = 0;
         s.m_WasHit = 0;
         s.m_HitBonus = 0;
@@ -107,7 +110,8 @@ void CBattleRules::Start() {
     }
 
     auto payCost = [](BattleSide& s) {
-        if (s.m_Tactic == Tactic::SpecialWaza) s.wazaGauge = std::max(0, s.wazaGauge - 55 * s.m_WazaSlot);
+        if (s.m_Tactic == Tactic::SpecialWaza)
+            s.wazaGauge = std::max(0, s.wazaGauge - 55 * s.m_WazaSlot);
     };
     bool waza0 = st.m_Side[0].m_Tactic == Tactic::SpecialWaza;
     bool waza1 = st.m_Side[1].m_Tactic == Tactic::SpecialWaza;
@@ -115,25 +119,25 @@ void CBattleRules::Start() {
     st.m_WazaOrder[0] = st.m_WazaOrder[1] = 1;
 
     switch (st.m_Kind) {
-    case BattleKind::CastleAssault:
-        // The castle is three walls and no figures; an assault plays no technique.
-        st.m_Side[0].m_UnitCount = 0;
-        st.m_Reinforcement = -1;
-        return;
-    case BattleKind::DragonBattle: {
-        int kind = st.m_Side[0].m_WarriorId - 289;
-        st.m_DragonKind = kind >= 1 && kind <= 6 ? kind : 1;
-        const CWarrior* dragon = m_Records.Warrior(st.m_Side[0].m_WarriorId);
-        st.m_Side[0].m_UnitCount = 0;
-        st.m_Side[0].m_Remaining = std::max(0, dragon ? dragon->m_Soldiers : 0);
-        st.m_Reinforcement = -1;
-        payCost(st.m_Side[1]);
-        // The single phase is the second entry; it starts after the intro's wait.
-        if (waza1) st.m_WazaPhase = 0;
-        return;
-    }
-    case BattleKind::FieldBattle:
-        break;
+        case BattleKind::CastleAssault:
+            // The castle is three walls and no figures; an assault plays no technique.
+            st.m_Side[0].m_UnitCount = 0;
+            st.m_Reinforcement = -1;
+            return;
+        case BattleKind::DragonBattle: {
+            int kind = st.m_Side[0].m_WarriorId - 289;
+            st.m_DragonKind = kind >= 1 && kind <= 6 ? kind : 1;
+            const CWarrior* dragon = m_Records.Warrior(st.m_Side[0].m_WarriorId);
+            st.m_Side[0].m_UnitCount = 0;
+            st.m_Side[0].m_Remaining = std::max(0, dragon ? dragon->m_Soldiers : 0);
+            st.m_Reinforcement = -1;
+            payCost(st.m_Side[1]);
+            // The single phase is the second entry; it starts after the intro's wait.
+            if (waza1) st.m_WazaPhase = 0;
+            return;
+        }
+        case BattleKind::FieldBattle:
+            break;
     }
 
     payCost(st.m_Side[0]);
@@ -188,7 +192,9 @@ void CBattleRules::ComputeModifiers() {
         }
         // The formation triangle: 1 beats 2, 2 beats 3, 3 beats 1.
         int f = s.m_Formation, g = o.m_Formation;
-        auto beats = [](int a, int b) { return (a == 1 && b == 2) || (a == 2 && b == 3) || (a == 3 && b == 1); };
+        auto beats = [](int a, int b) {
+            return (a == 1 && b == 2) || (a == 2 && b == 3) || (a == 3 && b == 1);
+        };
         if (beats(f, g)) {
             attack += 20;
             defence += 10;
@@ -274,7 +280,8 @@ void CBattleRules::DeployDragon() {
 
 int CBattleRules::WallSum() const {
     int sum = 0;
-    for (int i = 0; i < kWallCount; ++i) sum += m_State.m_Side[0].m_Units[static_cast<size_t>(i)].hp;
+    for (int i = 0; i < kWallCount; ++i)
+        sum += m_State.m_Side[0].m_Units[static_cast<size_t>(i)].hp;
     return sum;
 }
 
@@ -451,8 +458,10 @@ void CBattleRules::StrikeWall(int index) {
     // credited to side 1 only once, to the blow that broke it.
     bool standing = wall.hp > 0;
     int d = ((Rand() % 10 + 4 * a.m_Attack) / 8 + 1) * a.m_UnitCount / 800;
-    if (d < 1) d = Rand() % 2;
-    else if (d > 10) d = 8 + Rand() % 2;
+    if (d < 1)
+        d = Rand() % 2;
+    else if (d > 10)
+        d = 8 + Rand() % 2;
     wall.hp -= d;
     st.m_Walls[static_cast<size_t>(w)] -= d;
     if (wall.hp < 1) {
@@ -480,9 +489,12 @@ void CBattleRules::StrikeDragon(int index) {
         u.dx = -1;
         return;
     }
-    int d = (Rand() % 10 + 8 * a.m_Attack + a.attackBonus - dragonSide.defenceBonus) * a.m_UnitCount / 3000;
-    if (d > 80) d = 60 + Rand() % 20;
-    else if (d < 0) d = Rand() % 2;
+    int d = (Rand() % 10 + 8 * a.m_Attack + a.attackBonus - dragonSide.defenceBonus) *
+            a.m_UnitCount / 3000;
+    if (d > 80)
+        d = 60 + Rand() % 20;
+    else if (d < 0)
+        d = Rand() % 2;
     dragon.hp -= d;
     dragonSide.m_Remaining = std::max(0, dragon.hp);
     st.m_DragonHitFlash = 1;
@@ -513,7 +525,8 @@ void CBattleRules::Breath(int step) {
     struct Box {
         int ox, oy, w, h;
     };
-    static constexpr Box kBoxes[4] = {{32, 16, 104, 64}, {64, 32, 98, 60}, {96, 32, 80, 52}, {128, 24, 64, 56}};
+    static constexpr Box kBoxes[4] = {
+        {32, 16, 104, 64}, {64, 32, 98, 60}, {96, 32, 80, 52}, {128, 24, 64, 56}};
     BattleState& st = m_State;
     const Box& b = kBoxes[step];
     CPoint corner = st.BreathTopLeft();
@@ -571,12 +584,16 @@ void CBattleRules::UpdateStones() {
             s.x += s.dx;
             s.y += s.dy / 2;
             if (s.dy < 32) s.dy += 2;
-            if (s.dy >= 32) s.SetLoop(4, 9, 4);
-            else s.AdvanceFrame();
+            if (s.dy >= 32)
+                s.SetLoop(4, 9, 4);
+            else
+                s.AdvanceFrame();
         } else {
             TechniqueStrike(1, {s.x + 40, s.y + 40}, {40, 40});
-            if (s.frame >= 9) s.visible = 0;
-            else s.frame += 1;
+            if (s.frame >= 9)
+                s.visible = 0;
+            else
+                s.frame += 1;
         }
     }
 }
@@ -592,7 +609,8 @@ void CBattleRules::StartExplosion(BattleUnit& m, int index, CPoint at) {
 }
 
 void CBattleRules::StopMissiles() {
-    for (int i = kFirstMissile; i <= kLastMissile; ++i) m_State.m_Side[0].m_Units[static_cast<size_t>(i)].visible = 0;
+    for (int i = kFirstMissile; i <= kLastMissile; ++i)
+        m_State.m_Side[0].m_Units[static_cast<size_t>(i)].visible = 0;
 }
 
 void CBattleRules::WallCollapse() {
@@ -635,7 +653,8 @@ void CBattleRules::WallCollapse() {
     st.m_CollapseTimer = 100;
     st.m_IntroPan = 0;
     st.m_Side[0].m_Remaining = 0;
-    for (int i = 0; i < attackers.m_UnitCount; ++i) attackers.m_Units[static_cast<size_t>(i)].visible = 0;
+    for (int i = 0; i < attackers.m_UnitCount; ++i)
+        attackers.m_Units[static_cast<size_t>(i)].visible = 0;
     st.m_Weather = 0;
 }
 
@@ -688,10 +707,18 @@ void CBattleRules::TechniqueStrike(int targetSide, CPoint centre, CPoint half) {
         const CSoldier* type = m_Records.Soldier(target.m_SoldierType);
         if (m && type && m->m_Attribute >= 0 && m->m_Attribute < 12) {
             switch (type->m_Resist[m->m_Attribute]) {
-            case -1: p = 100; break;
-            case 1: p = 50; break;
-            case 2: p = 0; break;
-            default: p = 80; break;
+                case -1:
+                    p = 100;
+                    break;
+                case 1:
+                    p = 50;
+                    break;
+                case 2:
+                    p = 0;
+                    break;
+                default:
+                    p = 80;
+                    break;
             }
         }
     } else if (st.IsCastle() || dragonTarget) {
@@ -726,7 +753,8 @@ void CBattleRules::TechniqueStrike(int targetSide, CPoint centre, CPoint half) {
         bool standing = !u.gone && u.hp > 0;
         CPoint rel = st.ScreenToEffect(st.Project(u.x, u.y));
         int roll = Rand() % 100;
-        if (standing && roll < p && std::abs(rel.x - centre.x) < half.x && std::abs(rel.y - centre.y) < half.y) {
+        if (standing && roll < p && std::abs(rel.x - centre.x) < half.x &&
+            std::abs(rel.y - centre.y) < half.y) {
             u.SetLoop(kBlownFirst, kBlownLast, kBlownFirst);
             target.m_Remaining -= 1;
             m_Host->PlaySound(EBattleSound::DeathCry, targetSide);
@@ -753,7 +781,8 @@ void CBattleRules::AdvanceEndingFigures() {
                 u.gone = 1;
                 st.m_Grid.ClearIf(u.x, u.y, UnitCell(side, i));
             }
-            u.visible = !u.gone && u.hp > 0 && BattleState::IsOnScreen(st.Project(u.x, u.y)) ? 1 : 0;
+            u.visible =
+                !u.gone && u.hp > 0 && BattleState::IsOnScreen(st.Project(u.x, u.y)) ? 1 : 0;
             if (!u.gone && u.frame > kEmptyFrame) u.AdvanceFrame();
         }
     }
@@ -765,31 +794,32 @@ void CBattleRules::AdvanceEndingFigures() {
 void CBattleRules::WriteBack() {
     BattleState& st = m_State;
     for (auto& s : st.m_Side) s.merit = std::clamp(s.merit, -10, 10);
-    CWarrior* w[2] = {m_Records.Warrior(st.m_Side[0].m_WarriorId), m_Records.Warrior(st.m_Side[1].m_WarriorId)};
+    CWarrior* w[2] = {m_Records.Warrior(st.m_Side[0].m_WarriorId),
+                      m_Records.Warrior(st.m_Side[1].m_WarriorId)};
     switch (st.m_Kind) {
-    case BattleKind::FieldBattle:
-        for (size_t s = 0; s < 2; ++s) {
-            if (!w[s]) continue;
-            w[s]->m_Soldiers = st.m_Side[s].m_Remaining;
-            w[s]->m_WazaAwake = st.m_Side[s].wazaGauge;
-        }
-        for (size_t s = 0; s < 2; ++s) {
-            if (!w[s]) continue;
-            int other = st.m_Side[1 - s].m_Remaining;
-            w[s]->m_GrowForce += w[s]->m_Soldiers < other ? 2 : 1;
-        }
-        if (m_Records.country) m_Records.country->m_Weather = st.m_Weather;
-        break;
-    case BattleKind::CastleAssault:
-        if (w[1]) {
-            w[1]->m_Soldiers = st.m_Side[1].m_Remaining;
-            w[1]->m_WazaAwake = st.m_Side[1].wazaGauge;
-        }
-        break;
-    case BattleKind::DragonBattle:
-        for (size_t s = 0; s < 2; ++s)
-            if (w[s]) w[s]->m_Soldiers = st.m_Side[s].m_Remaining;
-        break;
+        case BattleKind::FieldBattle:
+            for (size_t s = 0; s < 2; ++s) {
+                if (!w[s]) continue;
+                w[s]->m_Soldiers = st.m_Side[s].m_Remaining;
+                w[s]->m_WazaAwake = st.m_Side[s].wazaGauge;
+            }
+            for (size_t s = 0; s < 2; ++s) {
+                if (!w[s]) continue;
+                int other = st.m_Side[1 - s].m_Remaining;
+                w[s]->m_GrowForce += w[s]->m_Soldiers < other ? 2 : 1;
+            }
+            if (m_Records.country) m_Records.country->m_Weather = st.m_Weather;
+            break;
+        case BattleKind::CastleAssault:
+            if (w[1]) {
+                w[1]->m_Soldiers = st.m_Side[1].m_Remaining;
+                w[1]->m_WazaAwake = st.m_Side[1].wazaGauge;
+            }
+            break;
+        case BattleKind::DragonBattle:
+            for (size_t s = 0; s < 2; ++s)
+                if (w[s]) w[s]->m_Soldiers = st.m_Side[s].m_Remaining;
+            break;
     }
 }
 

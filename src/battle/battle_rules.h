@@ -21,7 +21,7 @@ inline constexpr int kReinforcementCount = 23;
 extern const CReinforcement kReinforcements[kReinforcementCount];
 
 class CBattleRules {
-public:
+  public:
     CBattleRules(BattleState& state, const CBattleRecords& records, IBattleHost* host)
         : m_State(state), m_Records(records), m_Host(host ? host : &m_QuietHost) {}
     void SetHost(IBattleHost* host) { m_Host = host ? host : &m_QuietHost; }
@@ -32,11 +32,11 @@ public:
     // with tactic 0 and no technique, whatever was set.
     void SetWarrior(int side, int warriorId);
     void SetTactic(int side, Tactic tactic, int formation);
-    void SetWaza(int side, int wazaId, int slot);  // a slot outside 0..3: 0 (no cost)
-    void SetTerrain(int terrain);  // outside 0..5: 0
-    void SetWeather(int weather);  // outside 0..7: 0
+    void SetWaza(int side, int wazaId, int slot);    // a slot outside 0..3: 0 (no cost)
+    void SetTerrain(int terrain);                    // outside 0..5: 0
+    void SetWeather(int weather);                    // outside 0..7: 0
     void SetWalls(int wall0, int wall1, int wall2);  // each forced into 0..9999
-    void SetReinforcement(int index);  // -1: no ally joins
+    void SetReinforcement(int index);                // -1: no ally joins
 
     // Fills both sides from their warriors, pays the technique cost and orders the technique
     // phases (rand() when both sides unleash one, or for a reinforcement's technique). At most
@@ -74,7 +74,7 @@ public:
     const CBattleRecords& Records() const { return m_Records; }
     IBattleHost& Host() { return *m_Host; }
 
-private:
+  private:
     void UpdateSoldier(int side, int index, int& alive, bool& running);
     void LookAhead(int side, int index, bool& running);
     void Strike(int side, int index);

@@ -113,7 +113,7 @@ struct BattleSide {
 // in a castle assault a wall line holds the wall number 1..3. Reads outside give 0, writes
 // outside are ignored.
 class BattleGrid {
-public:
+  public:
     int At(int x, int y) const { return Inside(x, y) ? m_Cells[Index(x, y)] : 0; }
     void Set(int x, int y, int v) {
         if (Inside(x, y)) m_Cells[Index(x, y)] = v;
@@ -124,10 +124,14 @@ public:
     }
     void Clear() { m_Cells.fill(0); }
     const int* Row(int y) const { return m_Cells.data() + Index(0, y); }
-    static bool Inside(int x, int y) { return x >= 0 && x < kFieldColumns && y >= 0 && y < kFieldRows; }
+    static bool Inside(int x, int y) {
+        return x >= 0 && x < kFieldColumns && y >= 0 && y < kFieldRows;
+    }
 
-private:
-    static size_t Index(int x, int y) { return static_cast<size_t>(y) * kFieldColumns + static_cast<size_t>(x); }
+  private:
+    static size_t Index(int x, int y) {
+        return static_cast<size_t>(y) * kFieldColumns + static_cast<size_t>(x);
+    }
     std::array<int, kFieldColumns * kFieldRows> m_Cells{};
 };
 
@@ -159,7 +163,7 @@ inline constexpr int kDragonFrames = 10;
 inline constexpr int kBreathFrames = 12;
 
 class BattleState {
-public:
+  public:
     BattleKind m_Kind = BattleKind::FieldBattle;
     int m_Terrain = 0;
     int m_Weather = 0;
@@ -199,7 +203,9 @@ public:
     bool IsDragon() const { return m_Kind == BattleKind::DragonBattle; }
 
     // The side whose technique phase is playing, or -1 between phases.
-    int PhaseSide() const { return m_WazaPhase >= 0 && m_WazaPhase < 2 ? m_WazaOrder[m_WazaPhase] : -1; }
+    int PhaseSide() const {
+        return m_WazaPhase >= 0 && m_WazaPhase < 2 ? m_WazaOrder[m_WazaPhase] : -1;
+    }
 
     // Screen position of cell (x, y) with the current camera and scale.
     CPoint Project(int x, int y) const {
@@ -207,7 +213,9 @@ public:
         return {2 * s * (x - 160) - s * (y - 50) + (640 - m_Camera.x),
                 s * (x - 160) + 2 * s * (y - 50) + (480 - m_Camera.y)};
     }
-    static bool IsOnScreen(CPoint p) { return p.x >= -119 && p.x <= 639 && p.y >= -89 && p.y <= 409; }
+    static bool IsOnScreen(CPoint p) {
+        return p.x >= -119 && p.x <= 639 && p.y >= -89 && p.y <= 409;
+    }
 
     // Effect space: the 640 x 480 space seen from side 1 whose origin is the screen's
     // top-left corner when the camera is at the field centre.

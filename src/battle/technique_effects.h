@@ -18,7 +18,7 @@ struct CTechniqueStep {
 };
 
 class ITechniqueEffects {
-public:
+  public:
     virtual ~ITechniqueEffects() = default;
     // When the battle's pictures are loaded, for each side that has a technique phase: sets
     // up the particles and the side's m_WazaFocus (which starts at the melee view), and the
@@ -36,7 +36,7 @@ public:
 // The techniques' effects are not part of the battle yet: a usable technique's phase ends
 // on its first frame without strikes, nothing is drawn and no technique has a movie.
 class CNoTechniqueEffects final : public ITechniqueEffects {
-public:
+  public:
     void Prepare(BattleState&, int) override {}
     CTechniqueStep Step(BattleState&, int, CBattleRules&) override { return {}; }
     void Draw(const BattleState&, int, CSurface&) override {}

@@ -281,7 +281,8 @@ bool CCampaign::TryAlliance(CArmy* f) {
     std::vector<CArmy*> qualified;
     for (CArmy* c : owners) {
         // Only the forty competing factions make alliances.
-        if (c->m_Id >= CArmy::kCompeting || Allied(f, c) || g.m_ArmyList.AllyCount(c) >= 3) continue;
+        if (c->m_Id >= CArmy::kCompeting || Allied(f, c) || g.m_ArmyList.AllyCount(c) >= 3)
+            continue;
         if (g.m_CountryList.TotalPower(c) > powerF ||
             (ruler && (ruler->m_Ideology < Random(4) || Random(44) == 0)))
             qualified.push_back(c);

@@ -6,7 +6,8 @@ namespace valdane {
 
 CAudioMixer::CAudioMixer(int outputRate) : m_OutputRate(outputRate > 0 ? outputRate : 44100) {}
 
-int CAudioMixer::AddVoice(std::shared_ptr<const std::vector<std::uint8_t>> data, int bitsPerSample, int rate) {
+int CAudioMixer::AddVoice(std::shared_ptr<const std::vector<std::uint8_t>> data, int bitsPerSample,
+                          int rate) {
     std::lock_guard<std::mutex> lock(m_Lock);
     CVoice v;
     v.data = std::move(data);
@@ -150,7 +151,8 @@ void CAudioMixer::Mix(std::int16_t* out, int frameCount) {
         s.read += 2 * n;
     }
     for (size_t i = 0; i < m_Accumulator.size(); ++i)
-        out[i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(m_Accumulator[i], -32768, 32767));
+        out[i] =
+            static_cast<std::int16_t>(std::clamp<std::int32_t>(m_Accumulator[i], -32768, 32767));
 }
 
 }  // namespace valdane

@@ -19,7 +19,8 @@ class CAudioMixer {
     int OutputRate() const { return m_OutputRate; }
 
     // A voice for one sample; returns its handle (> 0).
-    int AddVoice(std::shared_ptr<const std::vector<std::uint8_t>> data, int bitsPerSample, int rate);
+    int AddVoice(std::shared_ptr<const std::vector<std::uint8_t>> data, int bitsPerSample,
+                 int rate);
     void RemoveVoice(int voice);
     // Starts from the beginning; a looped voice plays until stopped.
     void Start(int voice, bool loop);

@@ -25,11 +25,14 @@ std::vector<std::uint16_t> IDisplay::Composite() const {
     if (!m_OverlayVisible || m_Overlay.empty()) return out;
     int dw = m_OverlayDest.Width(), dh = m_OverlayDest.Height();
     if (dw <= 0 || dh <= 0) return out;
-    for (int y = std::max(0, m_OverlayDest.top); y < std::min(kScreenHeight, m_OverlayDest.bottom); ++y) {
+    for (int y = std::max(0, m_OverlayDest.top); y < std::min(kScreenHeight, m_OverlayDest.bottom);
+         ++y) {
         int sy = (y - m_OverlayDest.top) * m_OverlayH / dh;
-        for (int x = std::max(0, m_OverlayDest.left); x < std::min(kScreenWidth, m_OverlayDest.right); ++x) {
+        for (int x = std::max(0, m_OverlayDest.left);
+             x < std::min(kScreenWidth, m_OverlayDest.right); ++x) {
             int sx = (x - m_OverlayDest.left) * m_OverlayW / dw;
-            out[static_cast<size_t>(y) * kScreenWidth + x] = m_Overlay[static_cast<size_t>(sy) * m_OverlayW + sx];
+            out[static_cast<size_t>(y) * kScreenWidth + x] =
+                m_Overlay[static_cast<size_t>(sy) * m_OverlayW + sx];
         }
     }
     return out;
@@ -50,7 +53,9 @@ void CMemoryDisplay::ShowOverlay(const std::uint16_t* pixels, int w, int h, CRec
     m_OverlayVisible = true;
 }
 
-void CMemoryDisplay::Wait(std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void CMemoryDisplay::Wait(std::uint32_t ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 namespace {
 

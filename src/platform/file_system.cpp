@@ -60,7 +60,8 @@ std::optional<std::string> FindPathNoCase(std::string_view pathIn) {
     }
     while (pos <= path.size()) {
         size_t slash = path.find('/', pos);
-        std::string part = path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
+        std::string part =
+            path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
         bool last = slash == std::string::npos;
         if (!part.empty()) {
             std::string candidate = result + part;
@@ -94,7 +95,8 @@ std::optional<std::vector<unsigned char>> ReadDataFile(std::string_view path) {
     std::vector<unsigned char> bytes;
     unsigned char buffer[65536];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + n);
     if (std::ferror(f.get())) return std::nullopt;
     return bytes;
 }
@@ -169,7 +171,8 @@ std::vector<std::string> SystemDataFolders() {
     size_t pos = 0;
     while (pos <= list.size()) {
         size_t colon = list.find(':', pos);
-        std::string part = list.substr(pos, colon == std::string::npos ? std::string::npos : colon - pos);
+        std::string part =
+            list.substr(pos, colon == std::string::npos ? std::string::npos : colon - pos);
         if (!part.empty() && part[0] == '/') out.push_back(WithTrailingSlash(part));
         if (colon == std::string::npos) break;
         pos = colon + 1;

@@ -39,7 +39,8 @@ bool FindFontFile(const std::string& family, std::string& file, int& index) {
     return ok;
 }
 
-std::unique_ptr<CFontFace> CFontFace::OpenFile(const std::string& file, int faceIndex, int pixelHeight) {
+std::unique_ptr<CFontFace> CFontFace::OpenFile(const std::string& file, int faceIndex,
+                                               int pixelHeight) {
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
     TTF_Font* f = TTF_OpenFontIndex(file.c_str(), pixelHeight, faceIndex);
     if (!f) return nullptr;
@@ -56,7 +57,8 @@ std::unique_ptr<CFontFace> CFontFace::Open(int pixelHeight) {
     std::string file;
     int index = 0;
     if (!FindFontFile("AR PL UMing TW", file, index)) {
-        std::fprintf(stderr, "valdane: the font \"AR PL UMing TW\" is not installed (fonts-arphic-uming)\n");
+        std::fprintf(
+            stderr, "valdane: the font \"AR PL UMing TW\" is not installed (fonts-arphic-uming)\n");
         return nullptr;
     }
     return OpenFile(file, index, pixelHeight);
@@ -71,10 +73,12 @@ const CGlyph& CFontFace::Glyph(char32_t cp) {
     if (it != m_Cache.end()) return it->second;
     CGlyph g;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (TTF_GlyphMetrics32(m_Font, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &advance) == 0)
+    if (TTF_GlyphMetrics32(m_Font, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &advance) ==
+        0)
         g.advance = advance;
     if (cp > 0x20) {
-        SDL_Surface* s = TTF_RenderGlyph32_Solid(m_Font, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* s =
+            TTF_RenderGlyph32_Solid(m_Font, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255});
         if (s) {
             g.width = s->w;
             g.height = s->h;

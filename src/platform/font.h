@@ -25,7 +25,8 @@ class CFontFace {
     // The Ming face at pixelHeight pixels per em; null when no such font is installed.
     static std::unique_ptr<CFontFace> Open(int pixelHeight);
     // Any font file and face index (tests, other faces).
-    static std::unique_ptr<CFontFace> OpenFile(const std::string& file, int faceIndex, int pixelHeight);
+    static std::unique_ptr<CFontFace> OpenFile(const std::string& file, int faceIndex,
+                                               int pixelHeight);
     ~CFontFace();
     CFontFace(const CFontFace&) = delete;
     CFontFace& operator=(const CFontFace&) = delete;

@@ -12,7 +12,8 @@ namespace {
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -83,7 +84,8 @@ int CIniFile::Find(std::string_view section, std::string_view key, int* sectionE
     return -1;
 }
 
-std::string CIniFile::GetString(std::string_view section, std::string_view key, std::string_view fallback) const {
+std::string CIniFile::GetString(std::string_view section, std::string_view key,
+                                std::string_view fallback) const {
     int i = Find(section, key, nullptr);
     if (i < 0) return std::string(fallback);
     std::string_view k, v;

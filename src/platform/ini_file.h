@@ -14,7 +14,8 @@ class CIniFile {
 
     const std::string& Path() const { return m_Path; }
     // The value, or fallback when the key is missing.
-    std::string GetString(std::string_view section, std::string_view key, std::string_view fallback = {}) const;
+    std::string GetString(std::string_view section, std::string_view key,
+                          std::string_view fallback = {}) const;
     // A decimal value (leading digits with an optional sign), or fallback.
     int GetInt(std::string_view section, std::string_view key, int fallback) const;
     // Sets the value and writes the file; false when the file could not be written.

@@ -11,8 +11,8 @@
 
 namespace valdane {
 
-int ShowMessageBox(std::string_view big5Text, std::string_view big5Caption, EMessageBoxButtons buttons,
-                   EMessageBoxIcon icon) {
+int ShowMessageBox(std::string_view big5Text, std::string_view big5Caption,
+                   EMessageBoxButtons buttons, EMessageBoxIcon icon) {
     std::string text = Big5ToUtf8(big5Text), caption = Big5ToUtf8(big5Caption);
     std::fprintf(stderr, "valdane: %s: %s\n", caption.c_str(), text.c_str());
 
@@ -21,7 +21,9 @@ int ShowMessageBox(std::string_view big5Text, std::string_view big5Caption, EMes
     int fallback = IDOK;
     switch (buttons) {
         case EMessageBoxButtons::Ok:
-            data[count++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"};
+            data[count++] = {
+                SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+                IDOK, "OK"};
             break;
         case EMessageBoxButtons::OkCancel:
             data[count++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDOK, "OK"};

@@ -14,7 +14,7 @@ inline constexpr int IDCANCEL = 2;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
-int ShowMessageBox(std::string_view big5Text, std::string_view big5Caption, EMessageBoxButtons buttons,
-                   EMessageBoxIcon icon);
+int ShowMessageBox(std::string_view big5Text, std::string_view big5Caption,
+                   EMessageBoxButtons buttons, EMessageBoxIcon icon);
 
 }  // namespace valdane

@@ -44,7 +44,8 @@ void CMessageQueue::KillTimer(unsigned id) {
 }
 
 bool CMessageQueue::HasTimer(unsigned id) const {
-    return std::any_of(m_Timers.begin(), m_Timers.end(), [id](const CTimer& t) { return t.id == id; });
+    return std::any_of(m_Timers.begin(), m_Timers.end(),
+                       [id](const CTimer& t) { return t.id == id; });
 }
 
 void CMessageQueue::Pump() {
@@ -86,7 +87,8 @@ bool CMessageQueue::Peek(CMessage& msg, bool remove) {
     // The timer that has waited longest past its time goes first.
     CTimer* next = nullptr;
     for (auto& t : m_Timers)
-        if (Due(now, t.due) && (!next || static_cast<std::int32_t>(t.due - next->due) < 0)) next = &t;
+        if (Due(now, t.due) && (!next || static_cast<std::int32_t>(t.due - next->due) < 0))
+            next = &t;
     if (next) {
         msg = CMessage{};
         msg.message = WM_TIMER;

@@ -63,7 +63,9 @@ struct CMessage {
     std::uint32_t time = 0;  // tick count (TickCount()) when the input happened
 };
 
-inline bool IsMouseButtonMessage(unsigned m) { return m >= WM_LBUTTONDOWN && m <= WM_RBUTTONDBLCLK; }
+inline bool IsMouseButtonMessage(unsigned m) {
+    return m >= WM_LBUTTONDOWN && m <= WM_RBUTTONDBLCLK;
+}
 // Messages whose time is compared with the window's m_MinMouseTime.
 inline bool IsFilteredInput(unsigned m) { return IsMouseButtonMessage(m) || m == WM_KEYDOWN; }
 

@@ -25,38 +25,65 @@ unsigned VirtualKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<unsigned>('A' + (k - SDLK_a));
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<unsigned>('0' + (k - SDLK_0));
     if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + static_cast<unsigned>(k - SDLK_F1);
-    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return VK_NUMPAD0 + 1 + static_cast<unsigned>(k - SDLK_KP_1);
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+        return VK_NUMPAD0 + 1 + static_cast<unsigned>(k - SDLK_KP_1);
     switch (k) {
-        case SDLK_KP_0: return VK_NUMPAD0;
-        case SDLK_BACKSPACE: return VK_BACK;
-        case SDLK_TAB: return VK_TAB;
+        case SDLK_KP_0:
+            return VK_NUMPAD0;
+        case SDLK_BACKSPACE:
+            return VK_BACK;
+        case SDLK_TAB:
+            return VK_TAB;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return VK_RETURN;
+        case SDLK_KP_ENTER:
+            return VK_RETURN;
         case SDLK_LSHIFT:
-        case SDLK_RSHIFT: return VK_SHIFT;
+        case SDLK_RSHIFT:
+            return VK_SHIFT;
         case SDLK_LCTRL:
-        case SDLK_RCTRL: return VK_CONTROL;
+        case SDLK_RCTRL:
+            return VK_CONTROL;
         case SDLK_LALT:
-        case SDLK_RALT: return VK_MENU;
-        case SDLK_PAUSE: return VK_PAUSE;
-        case SDLK_ESCAPE: return VK_ESCAPE;
-        case SDLK_SPACE: return VK_SPACE;
-        case SDLK_PAGEUP: return VK_PRIOR;
-        case SDLK_PAGEDOWN: return VK_NEXT;
-        case SDLK_END: return VK_END;
-        case SDLK_HOME: return VK_HOME;
-        case SDLK_LEFT: return VK_LEFT;
-        case SDLK_UP: return VK_UP;
-        case SDLK_RIGHT: return VK_RIGHT;
-        case SDLK_DOWN: return VK_DOWN;
-        case SDLK_INSERT: return VK_INSERT;
-        case SDLK_DELETE: return VK_DELETE;
-        case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
-        case SDLK_KP_PLUS: return VK_ADD;
-        case SDLK_KP_MINUS: return VK_SUBTRACT;
-        case SDLK_KP_PERIOD: return VK_DECIMAL;
-        case SDLK_KP_DIVIDE: return VK_DIVIDE;
-        default: return 0;
+        case SDLK_RALT:
+            return VK_MENU;
+        case SDLK_PAUSE:
+            return VK_PAUSE;
+        case SDLK_ESCAPE:
+            return VK_ESCAPE;
+        case SDLK_SPACE:
+            return VK_SPACE;
+        case SDLK_PAGEUP:
+            return VK_PRIOR;
+        case SDLK_PAGEDOWN:
+            return VK_NEXT;
+        case SDLK_END:
+            return VK_END;
+        case SDLK_HOME:
+            return VK_HOME;
+        case SDLK_LEFT:
+            return VK_LEFT;
+        case SDLK_UP:
+            return VK_UP;
+        case SDLK_RIGHT:
+            return VK_RIGHT;
+        case SDLK_DOWN:
+            return VK_DOWN;
+        case SDLK_INSERT:
+            return VK_INSERT;
+        case SDLK_DELETE:
+            return VK_DELETE;
+        case SDLK_KP_MULTIPLY:
+            return VK_MULTIPLY;
+        case SDLK_KP_PLUS:
+            return VK_ADD;
+        case SDLK_KP_MINUS:
+            return VK_SUBTRACT;
+        case SDLK_KP_PERIOD:
+            return VK_DECIMAL;
+        case SDLK_KP_DIVIDE:
+            return VK_DIVIDE;
+        default:
+            return 0;
     }
 }
 
@@ -78,8 +105,10 @@ std::unique_ptr<CSdlWindow> CSdlWindow::Create(const CWindowOptions& options) {
     if (scale <= 0) {
         // The largest whole scale whose window fits the usable part of the desktop.
         SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kScreenWidth, kScreenHeight};
-        scale = std::max(1, std::min((usable.w - 16) / kScreenWidth, (usable.h - 64) / kScreenHeight));
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+            usable = {0, 0, kScreenWidth, kScreenHeight};
+        scale =
+            std::max(1, std::min((usable.w - 16) / kScreenWidth, (usable.h - 64) / kScreenHeight));
     }
     w->m_Scale = std::clamp(scale, 1, 8);
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
@@ -109,8 +138,8 @@ std::unique_ptr<CSdlWindow> CSdlWindow::Create(const CWindowOptions& options) {
     }
     SDL_RenderSetLogicalSize(w->m_Renderer, kScreenWidth, kScreenHeight);
     SDL_RenderSetIntegerScale(w->m_Renderer, SDL_TRUE);
-    w->m_Texture = SDL_CreateTexture(w->m_Renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                     kScreenWidth, kScreenHeight);
+    w->m_Texture = SDL_CreateTexture(w->m_Renderer, SDL_PIXELFORMAT_RGB565,
+                                     SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
     if (!w->m_Texture) {
         std::fprintf(stderr, "valdane: cannot make the screen picture (%s)\n", SDL_GetError());
         return nullptr;
@@ -135,7 +164,8 @@ void CSdlWindow::Render() {
     SDL_RenderClear(m_Renderer);
     SDL_RenderCopy(m_Renderer, m_Texture, nullptr, nullptr);
     if (m_OverlayVisible && m_OverlayTexture) {
-        SDL_Rect d{m_OverlayDest.left, m_OverlayDest.top, m_OverlayDest.Width(), m_OverlayDest.Height()};
+        SDL_Rect d{m_OverlayDest.left, m_OverlayDest.top, m_OverlayDest.Width(),
+                   m_OverlayDest.Height()};
         SDL_RenderCopy(m_Renderer, m_OverlayTexture, nullptr, &d);
     }
     SDL_RenderPresent(m_Renderer);
@@ -145,7 +175,8 @@ void CSdlWindow::Show(const std::uint16_t* pixels, int pitch, CRect rect) {
     CRect r = CopyToScreen(m_Screen.data(), pixels, pitch, rect);
     if (!r.IsEmpty()) {
         SDL_Rect sr{r.left, r.top, r.Width(), r.Height()};
-        SDL_UpdateTexture(m_Texture, &sr, m_Screen.data() + static_cast<size_t>(r.top) * kScreenWidth + r.left,
+        SDL_UpdateTexture(m_Texture, &sr,
+                          m_Screen.data() + static_cast<size_t>(r.top) * kScreenWidth + r.left,
                           kScreenWidth * 2);
         Render();
     }
@@ -156,7 +187,8 @@ void CSdlWindow::ShowOverlay(const std::uint16_t* pixels, int w, int h, CRect de
     if (w <= 0 || h <= 0) return;
     if (!m_OverlayTexture || m_OverlayTexW != w || m_OverlayTexH != h) {
         if (m_OverlayTexture) SDL_DestroyTexture(m_OverlayTexture);
-        m_OverlayTexture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, w, h);
+        m_OverlayTexture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGB565,
+                                             SDL_TEXTUREACCESS_STREAMING, w, h);
         m_OverlayTexW = w;
         m_OverlayTexH = h;
         if (!m_OverlayTexture) return;

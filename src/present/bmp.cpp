@@ -17,7 +17,8 @@ struct CReader {
         return v;
     }
     std::uint32_t U32() {
-        std::uint32_t v = static_cast<std::uint32_t>(b[pos]) | (static_cast<std::uint32_t>(b[pos + 1]) << 8) |
+        std::uint32_t v = static_cast<std::uint32_t>(b[pos]) |
+                          (static_cast<std::uint32_t>(b[pos + 1]) << 8) |
                           (static_cast<std::uint32_t>(b[pos + 2]) << 16) |
                           (static_cast<std::uint32_t>(b[pos + 3]) << 24);
         pos += 4;
@@ -46,7 +47,8 @@ int Channel(std::uint32_t p, std::uint32_t mask) {
 }
 
 std::uint32_t Rgb(int r, int g, int b) {
-    return static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) | (static_cast<std::uint32_t>(b) << 16);
+    return static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) |
+           (static_cast<std::uint32_t>(b) << 16);
 }
 
 }  // namespace
@@ -85,9 +87,12 @@ std::optional<CDib> ReadDib(std::span<const unsigned char> bytes) {
     }
     h.size = 40;
     int bpp = h.bitCount;
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return std::nullopt;
-    if (h.compression != kRgb && !(h.compression == kBitFields && (bpp == 16 || bpp == 32))) return std::nullopt;
-    if (h.width <= 0 || h.width > kMaxSide || h.height == 0 || h.height < -kMaxSide || h.height > kMaxSide)
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+        return std::nullopt;
+    if (h.compression != kRgb && !(h.compression == kBitFields && (bpp == 16 || bpp == 32)))
+        return std::nullopt;
+    if (h.width <= 0 || h.width > kMaxSide || h.height == 0 || h.height < -kMaxSide ||
+        h.height > kMaxSide)
         return std::nullopt;
     int width = h.width;
     int height = h.height < 0 ? -h.height : h.height;
@@ -118,20 +123,29 @@ std::optional<CDib> ReadDib(std::span<const unsigned char> bytes) {
     dib.pixels.resize(static_cast<size_t>(width) * height);
     const unsigned char* bits = bytes.data() + r.pos;
     for (int y = 0; y < height; ++y) {
-        const unsigned char* row = bits + stride * static_cast<size_t>(h.height > 0 ? height - 1 - y : y);
+        const unsigned char* row =
+            bits + stride * static_cast<size_t>(h.height > 0 ? height - 1 - y : y);
         std::uint32_t* out = dib.pixels.data() + static_cast<size_t>(y) * width;
         for (int x = 0; x < width; ++x) {
             std::uint32_t c = 0;
             switch (bpp) {
-                case 1: c = palette[(row[x >> 3] >> (7 - (x & 7))) & 1]; break;
-                case 4: c = palette[(row[x >> 1] >> (x & 1 ? 0 : 4)) & 0xF]; break;
-                case 8: c = palette[row[x]]; break;
+                case 1:
+                    c = palette[(row[x >> 3] >> (7 - (x & 7))) & 1];
+                    break;
+                case 4:
+                    c = palette[(row[x >> 1] >> (x & 1 ? 0 : 4)) & 0xF];
+                    break;
+                case 8:
+                    c = palette[row[x]];
+                    break;
                 case 16: {
                     std::uint32_t p = row[2 * x] | (row[2 * x + 1] << 8);
                     c = Rgb(Channel(p, masks[0]), Channel(p, masks[1]), Channel(p, masks[2]));
                     break;
                 }
-                case 24: c = Rgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]); break;
+                case 24:
+                    c = Rgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+                    break;
                 case 32: {
                     std::uint32_t p = row[4 * x] | (row[4 * x + 1] << 8) | (row[4 * x + 2] << 16) |
                                       (static_cast<std::uint32_t>(row[4 * x + 3]) << 24);

@@ -6,17 +6,20 @@
 
 namespace valdane {
 
-CDrawnButton::CDrawnButton(CPopupDialog* dialog, CScene* target) : m_Dialog(dialog), m_Target(target) {}
+CDrawnButton::CDrawnButton(CPopupDialog* dialog, CScene* target)
+    : m_Dialog(dialog), m_Target(target) {}
 
-CDrawnButton::CDrawnButton(CPopupDialog* dialog, CScene* target, CRect rect, std::string_view normalName,
-                           std::string_view pushName, std::string_view hilightName, int id)
+CDrawnButton::CDrawnButton(CPopupDialog* dialog, CScene* target, CRect rect,
+                           std::string_view normalName, std::string_view pushName,
+                           std::string_view hilightName, int id)
     : m_Dialog(dialog), m_Target(target), m_Rect(rect), m_Id(id) {
     LoadImages(normalName, pushName, hilightName);
 }
 
 CDrawnButton::~CDrawnButton() = default;
 
-void CDrawnButton::LoadImages(std::string_view normalName, std::string_view pushName, std::string_view hilightName) {
+void CDrawnButton::LoadImages(std::string_view normalName, std::string_view pushName,
+                              std::string_view hilightName) {
     auto load = [](std::string_view name) {
         auto s = name.empty() ? nullptr : LoadSurface(name);
         if (s) s->SetColorKey(kMagentaKey);

@@ -22,7 +22,8 @@ class CDrawnButton {
                  std::string_view pushName, std::string_view hilightName, int id = -1);
     virtual ~CDrawnButton();
 
-    void LoadImages(std::string_view normalName, std::string_view pushName, std::string_view hilightName);
+    void LoadImages(std::string_view normalName, std::string_view pushName,
+                    std::string_view hilightName);
     void SetRect(CRect rect) { m_Rect = rect; }
     void Draw();
     // Points in dialog coordinates.

@@ -8,9 +8,9 @@ namespace valdane {
 namespace {
 
 std::int32_t Le32(const unsigned char* p) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-                                     (static_cast<std::uint32_t>(p[2]) << 16) |
-                                     (static_cast<std::uint32_t>(p[3]) << 24));
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+        (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
 }
 
 std::string FixedString(const unsigned char* p, size_t n) {
@@ -122,16 +122,24 @@ std::string CImageCatalog::FindImage(std::string_view name) const {
     return e ? e->file : std::string();
 }
 
-std::string CImageCatalog::FolderFile(const std::string& folder, int kind, std::string_view name) const {
+std::string CImageCatalog::FolderFile(const std::string& folder, int kind,
+                                      std::string_view name) const {
     const CCatalogEntry* e = Find(kind, name);
     return e ? folder + ToPlatformPath(e->file) + ".DAT" : std::string();
 }
 
-std::string CImageCatalog::FindSound(std::string_view name) const { return FolderFile(m_SoundPath, kCatalogSound, name); }
-std::string CImageCatalog::FindMusic(std::string_view name) const { return FolderFile(m_BgmPath, kCatalogMusic, name); }
-std::string CImageCatalog::FindMovie(std::string_view name) const { return FolderFile(m_MovePath, kCatalogMovie, name); }
+std::string CImageCatalog::FindSound(std::string_view name) const {
+    return FolderFile(m_SoundPath, kCatalogSound, name);
+}
+std::string CImageCatalog::FindMusic(std::string_view name) const {
+    return FolderFile(m_BgmPath, kCatalogMusic, name);
+}
+std::string CImageCatalog::FindMovie(std::string_view name) const {
+    return FolderFile(m_MovePath, kCatalogMovie, name);
+}
 
-std::optional<std::vector<unsigned char>> CImageCatalog::ReadImageBytes(std::string_view entryName) const {
+std::optional<std::vector<unsigned char>> CImageCatalog::ReadImageBytes(
+    std::string_view entryName) const {
     int index = m_Images.FindPackEntry(entryName);
     if (index < 0) return std::nullopt;
     const CPackRecord& r = m_Images.Record(index);
@@ -197,8 +205,12 @@ CFilePtr OpenScriptEntry(std::string_view entryName) {
 CSurfaceImage::CSurfaceImage(std::unique_ptr<CSurface> surface, std::optional<CDib> exact)
     : m_Surface(std::move(surface)), m_Exact(std::move(exact)) {}
 
-int CSurfaceImage::Width() const { return m_Exact ? m_Exact->width : m_Surface ? m_Surface->Width() : 0; }
-int CSurfaceImage::Height() const { return m_Exact ? m_Exact->height : m_Surface ? m_Surface->Height() : 0; }
+int CSurfaceImage::Width() const {
+    return m_Exact ? m_Exact->width : m_Surface ? m_Surface->Width() : 0;
+}
+int CSurfaceImage::Height() const {
+    return m_Exact ? m_Exact->height : m_Surface ? m_Surface->Height() : 0;
+}
 
 bool CSurfaceImage::PixelColor(int x, int y, std::uint32_t& color) const {
     if (x < 0 || y < 0 || x >= Width() || y >= Height()) return false;
@@ -208,7 +220,8 @@ bool CSurfaceImage::PixelColor(int x, int y, std::uint32_t& color) const {
     }
     int r, g, b;
     Rgb565ToRgb(m_Surface->At(x, y), r, g, b);
-    color = static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) | (static_cast<std::uint32_t>(b) << 16);
+    color = static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) |
+            (static_cast<std::uint32_t>(b) << 16);
     return true;
 }
 
@@ -225,10 +238,16 @@ std::unique_ptr<IImage> CCatalogImageLoader::LoadImage(std::string_view name, EI
     if (!dib) return nullptr;
     auto surface = std::make_unique<CSurface>(DibToSurface(*dib));
     switch (use) {
-        case EImageUse::Sprite: surface->SetColorKey(kMagentaKey); break;
-        case EImageUse::SpriteWhiteKey: surface->SetColorKey(Rgb565(255, 255, 255)); break;
-        case EImageUse::Plain: break;
-        case EImageUse::Bitmap: return std::make_unique<CSurfaceImage>(nullptr, std::move(dib));
+        case EImageUse::Sprite:
+            surface->SetColorKey(kMagentaKey);
+            break;
+        case EImageUse::SpriteWhiteKey:
+            surface->SetColorKey(Rgb565(255, 255, 255));
+            break;
+        case EImageUse::Plain:
+            break;
+        case EImageUse::Bitmap:
+            return std::make_unique<CSurfaceImage>(nullptr, std::move(dib));
     }
     return std::make_unique<CSurfaceImage>(std::move(surface), std::nullopt);
 }

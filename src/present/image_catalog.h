@@ -27,7 +27,12 @@
 
 namespace valdane {
 
-enum ECatalogKind : int { kCatalogImage = 1, kCatalogSound = 2, kCatalogMusic = 3, kCatalogMovie = 4 };
+enum ECatalogKind : int {
+    kCatalogImage = 1,
+    kCatalogSound = 2,
+    kCatalogMusic = 3,
+    kCatalogMovie = 4
+};
 
 struct CCatalogEntry {
     int kind = 0;

@@ -42,7 +42,8 @@ bool CMainWnd::Create() {
 }
 
 void CMainWnd::Retire(CScene* scene) {
-    if (std::find(m_Retired.begin(), m_Retired.end(), scene) == m_Retired.end()) m_Retired.push_back(scene);
+    if (std::find(m_Retired.begin(), m_Retired.end(), scene) == m_Retired.end())
+        m_Retired.push_back(scene);
 }
 
 void CMainWnd::FreeRetired() {
@@ -72,7 +73,8 @@ bool CMainWnd::SetScene(CScene* scene, int mode, int param) {
     bool ok = scene->Enter(mode, param);
     --m_Depth;
     if (!ok) {
-        ShowMessageBox("Error enter new stage", "Error", EMessageBoxButtons::Ok, EMessageBoxIcon::None);
+        ShowMessageBox("Error enter new stage", "Error", EMessageBoxButtons::Ok,
+                       EMessageBoxIcon::None);
         Retire(scene);
         // Enter may have installed a successor already; only the failed scene goes.
         if (m_CurrentScene == scene) {
@@ -109,7 +111,9 @@ void CMainWnd::Present(const CRect* rect) {
     m_Display.Show(m_BackBuffer.Row(0), m_BackBuffer.Width(), r);
 }
 
-void CMainWnd::SetTimerInterval(int ms) { m_Queue.SetTimer(kTimerId, static_cast<std::uint32_t>(std::max(ms, 1))); }
+void CMainWnd::SetTimerInterval(int ms) {
+    m_Queue.SetTimer(kTimerId, static_cast<std::uint32_t>(std::max(ms, 1)));
+}
 
 bool CMainWnd::PeekMessage(CMessage& msg, bool remove) {
     if (m_Queue.Peek(msg, remove)) return true;
@@ -135,11 +139,16 @@ void CMainWnd::DispatchMessage(const CMessage& msg) {
         case WM_RBUTTONDOWN:
         case WM_RBUTTONUP:
             if (!s || Older(msg.time)) break;
-            if (msg.message == WM_LBUTTONDOWN) s->OnLButtonDown(msg.x, msg.y);
-            else if (msg.message == WM_LBUTTONUP) s->OnLButtonUp(msg.x, msg.y);
-            else if (msg.message == WM_LBUTTONDBLCLK) s->OnLButtonDblClk(msg.x, msg.y);
-            else if (msg.message == WM_RBUTTONDOWN) s->OnRButtonDown(msg.x, msg.y);
-            else s->OnRButtonUp(msg.x, msg.y);
+            if (msg.message == WM_LBUTTONDOWN)
+                s->OnLButtonDown(msg.x, msg.y);
+            else if (msg.message == WM_LBUTTONUP)
+                s->OnLButtonUp(msg.x, msg.y);
+            else if (msg.message == WM_LBUTTONDBLCLK)
+                s->OnLButtonDblClk(msg.x, msg.y);
+            else if (msg.message == WM_RBUTTONDOWN)
+                s->OnRButtonDown(msg.x, msg.y);
+            else
+                s->OnRButtonUp(msg.x, msg.y);
             break;
         case WM_KEYDOWN:
             if (s && !Older(msg.time)) s->OnKeyDown(msg.wParam);
@@ -203,7 +212,8 @@ int CMainWnd::Run(const std::function<void()>& idle) {
         if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
         DispatchMessage(msg);
         // Paint and a mouse resting where it was do not count as activity.
-        bool still = msg.message == WM_MOUSEMOVE && last.message == WM_MOUSEMOVE && msg.x == last.x && msg.y == last.y;
+        bool still = msg.message == WM_MOUSEMOVE && last.message == WM_MOUSEMOVE &&
+                     msg.x == last.x && msg.y == last.y;
         if (msg.message != WM_PAINT && !still) idlePending = true;
         last = msg;
     }

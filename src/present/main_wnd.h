@@ -80,7 +80,9 @@ class CMainWnd {
     std::uint8_t m_CloseBlocked = 0;
 
   private:
-    bool Older(std::uint32_t time) const { return static_cast<std::int32_t>(time - m_MinMouseTime) < 0; }
+    bool Older(std::uint32_t time) const {
+        return static_cast<std::int32_t>(time - m_MinMouseTime) < 0;
+    }
     void Retire(CScene* scene);
     void FreeRetired();
 

@@ -98,8 +98,10 @@ class CMoviePlayer final : public IPumpClient {
     void Show(bool visible) {
         m_Visible = visible;
         if (!m_Wnd) return;
-        if (!visible) m_Wnd->Display().HideOverlay();
-        else if (!m_Shown.empty()) m_Wnd->Display().ShowOverlay(m_Shown.data(), m_Rect.Width(), m_Rect.Height(), m_Rect);
+        if (!visible)
+            m_Wnd->Display().HideOverlay();
+        else if (!m_Shown.empty())
+            m_Wnd->Display().ShowOverlay(m_Shown.data(), m_Rect.Width(), m_Rect.Height(), m_Rect);
     }
 
     void Stop() {
@@ -147,7 +149,8 @@ class CMoviePlayer final : public IPumpClient {
         }
         if (showed && m_Visible && m_Wnd && !m_Shown.empty())
             m_Wnd->Display().ShowOverlay(m_Shown.data(), m_Rect.Width(), m_Rect.Height(), m_Rect);
-        if (m_Eof && m_Frames.empty() && now >= m_LastPts && (!m_Mixer || !m_Mixer->StreamQueued(m_Stream))) {
+        if (m_Eof && m_Frames.empty() && now >= m_LastPts &&
+            (!m_Mixer || !m_Mixer->StreamQueued(m_Stream))) {
             // Played to the end.
             m_StoppedAt = std::min(m_Duration, std::max(now, m_LastPts));
             if (m_Duration >= kUnknownDuration) m_Duration = m_StoppedAt;
@@ -178,7 +181,8 @@ class CMoviePlayer final : public IPumpClient {
         const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
         if (!codec) return false;
         *ctx = avcodec_alloc_context3(codec);
-        if (!*ctx || avcodec_parameters_to_context(*ctx, st->codecpar) < 0 || avcodec_open2(*ctx, codec, nullptr) < 0) {
+        if (!*ctx || avcodec_parameters_to_context(*ctx, st->codecpar) < 0 ||
+            avcodec_open2(*ctx, codec, nullptr) < 0) {
             avcodec_free_context(ctx);
             return false;
         }
@@ -186,12 +190,16 @@ class CMoviePlayer final : public IPumpClient {
     }
 
     bool NeedMore(double now) const {
-        if (m_Mixer && m_Mixer->StreamQueued(m_Stream) > static_cast<size_t>(3 * m_Mixer->OutputRate())) return false;
+        if (m_Mixer &&
+            m_Mixer->StreamQueued(m_Stream) > static_cast<size_t>(3 * m_Mixer->OutputRate()))
+            return false;
         if (m_VideoStream >= 0) {
             if (m_Frames.size() < 3) return true;
             if (m_Frames.back().pts <= now) return true;
         }
-        if (m_Mixer && m_Mixer->StreamQueued(m_Stream) < static_cast<size_t>(m_Mixer->OutputRate() / 2)) return true;
+        if (m_Mixer &&
+            m_Mixer->StreamQueued(m_Stream) < static_cast<size_t>(m_Mixer->OutputRate() / 2))
+            return true;
         return false;
     }
 
@@ -203,16 +211,20 @@ class CMoviePlayer final : public IPumpClient {
             if (m_Audio) Decode(m_Audio, nullptr, false);
             return;
         }
-        if (m_Packet->stream_index == m_VideoStream) Decode(m_Video, m_Packet, true);
-        else if (m_Packet->stream_index == m_AudioStream) Decode(m_Audio, m_Packet, false);
+        if (m_Packet->stream_index == m_VideoStream)
+            Decode(m_Video, m_Packet, true);
+        else if (m_Packet->stream_index == m_AudioStream)
+            Decode(m_Audio, m_Packet, false);
         av_packet_unref(m_Packet);
     }
 
     void Decode(AVCodecContext* ctx, AVPacket* packet, bool video) {
         if (avcodec_send_packet(ctx, packet) < 0 && packet) return;
         while (avcodec_receive_frame(ctx, m_Frame) == 0) {
-            if (video) TakeVideo();
-            else TakeAudio();
+            if (video)
+                TakeVideo();
+            else
+                TakeAudio();
             av_frame_unref(m_Frame);
         }
     }
@@ -228,15 +240,16 @@ class CMoviePlayer final : public IPumpClient {
     void TakeVideo() {
         int w = m_Rect.Width(), h = m_Rect.Height();
         if (w <= 0 || h <= 0) return;
-        m_Scaler = sws_getCachedContext(m_Scaler, m_Frame->width, m_Frame->height,
-                                        static_cast<AVPixelFormat>(m_Frame->format), w, h, AV_PIX_FMT_RGB565LE,
-                                        SWS_BILINEAR, nullptr, nullptr, nullptr);
+        m_Scaler = sws_getCachedContext(
+            m_Scaler, m_Frame->width, m_Frame->height, static_cast<AVPixelFormat>(m_Frame->format),
+            w, h, AV_PIX_FMT_RGB565LE, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!m_Scaler) return;
         CFrame f;
         f.pts = FrameTime(m_VideoStream);
         m_LastPts = std::max(m_LastPts, f.pts);
         f.pixels.resize(static_cast<size_t>(w) * h);
-        std::uint8_t* dst[4] = {reinterpret_cast<std::uint8_t*>(f.pixels.data()), nullptr, nullptr, nullptr};
+        std::uint8_t* dst[4] = {reinterpret_cast<std::uint8_t*>(f.pixels.data()), nullptr, nullptr,
+                                nullptr};
         int stride[4] = {w * 2, 0, 0, 0};
         sws_scale(m_Scaler, m_Frame->data, m_Frame->linesize, 0, m_Frame->height, dst, stride);
         m_Frames.push_back(std::move(f));
@@ -247,7 +260,8 @@ class CMoviePlayer final : public IPumpClient {
         if (!m_Resampler) {
             AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
             if (swr_alloc_set_opts2(&m_Resampler, &stereo, AV_SAMPLE_FMT_S16, m_Mixer->OutputRate(),
-                                    &m_Frame->ch_layout, static_cast<AVSampleFormat>(m_Frame->format),
+                                    &m_Frame->ch_layout,
+                                    static_cast<AVSampleFormat>(m_Frame->format),
                                     m_Frame->sample_rate, 0, nullptr) < 0 ||
                 swr_init(m_Resampler) < 0) {
                 swr_free(&m_Resampler);
@@ -259,10 +273,12 @@ class CMoviePlayer final : public IPumpClient {
         if (out <= 0) return;
         std::vector<std::int16_t> buffer(static_cast<size_t>(out) * 2);
         std::uint8_t* dst[1] = {reinterpret_cast<std::uint8_t*>(buffer.data())};
-        int n = swr_convert(m_Resampler, dst, out, const_cast<const std::uint8_t**>(m_Frame->extended_data),
+        int n = swr_convert(m_Resampler, dst, out,
+                            const_cast<const std::uint8_t**>(m_Frame->extended_data),
                             m_Frame->nb_samples);
         if (n > 0) m_Mixer->QueueStream(m_Stream, buffer.data(), static_cast<size_t>(n));
-        double end = FrameTime(m_AudioStream) + static_cast<double>(m_Frame->nb_samples) / m_Frame->sample_rate;
+        double end = FrameTime(m_AudioStream) +
+                     static_cast<double>(m_Frame->nb_samples) / m_Frame->sample_rate;
         if (m_VideoStream < 0) m_LastPts = std::max(m_LastPts, end);
     }
 

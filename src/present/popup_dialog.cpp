@@ -45,7 +45,8 @@ bool CPopupDialog::LoadDialogImage(std::string_view name) {
     m_Background->SetColorKey(kMagentaKey);
     m_DialogWidth = m_Background->Width();
     m_DialogHeight = m_Background->Height();
-    int clientWidth = m_MainWnd ? m_MainWnd->m_Width : 640, clientHeight = m_MainWnd ? m_MainWnd->m_Height : 480;
+    int clientWidth = m_MainWnd ? m_MainWnd->m_Width : 640,
+        clientHeight = m_MainWnd ? m_MainWnd->m_Height : 480;
     m_X = (clientWidth - m_DialogWidth) / 2;
     m_Y = (clientHeight - m_DialogHeight) / 2;
     m_Width = m_DialogWidth;

@@ -13,7 +13,9 @@ std::unique_ptr<CSurface> CreateSurface(int width, int height) {
     return std::make_unique<CSurface>(width, height);
 }
 
-std::unique_ptr<CSurface> DuplicateSurface(const CSurface& surface) { return std::make_unique<CSurface>(surface); }
+std::unique_ptr<CSurface> DuplicateSurface(const CSurface& surface) {
+    return std::make_unique<CSurface>(surface);
+}
 
 void SetColorKey(CSurface& surface, std::uint32_t rgb) {
     if (rgb == kKeyFromCorner) {
@@ -51,11 +53,13 @@ CMainWnd* Window(CMainWnd* wnd) { return wnd ? wnd : TheMainWnd(); }
 CRect Union(CRect a, CRect b) {
     if (a.IsEmpty()) return b;
     if (b.IsEmpty()) return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
 }
 
 void ShowWhole(CMainWnd& wnd, const CSurface& picture) {
-    wnd.Display().Show(picture.Row(0), picture.Width(), CRect{0, 0, picture.Width(), picture.Height()});
+    wnd.Display().Show(picture.Row(0), picture.Width(),
+                       CRect{0, 0, picture.Width(), picture.Height()});
 }
 
 // Keeps each step of a transition on screen for at least ms.
@@ -68,7 +72,8 @@ void PaceStep(CMainWnd& wnd, std::uint32_t start, std::uint32_t ms) {
 
 void SubtractLevel(CSurface& dst, const CSurface& src, CRect dstRect, CRect srcRect, int level) {
     CLevelSteps steps(level);
-    int w = std::min(dstRect.Width(), srcRect.Width()), h = std::min(dstRect.Height(), srcRect.Height());
+    int w = std::min(dstRect.Width(), srcRect.Width()),
+        h = std::min(dstRect.Height(), srcRect.Height());
     for (int j = 0; j < h; ++j) {
         int dy = dstRect.top + j, sy = srcRect.top + j;
         if (dy < 0 || dy >= dst.Height() || sy < 0 || sy >= src.Height()) continue;
@@ -157,11 +162,15 @@ int SlideImage(const CSurface& image, int x0, int y0, int x1, int y1, CMainWnd* 
     int stepX = 0, stepY = 0;
     bool single = false;
     if (dx < dy) {
-        if (dy / 5 == 0) single = true;
-        else stepY = 5, stepX = dx / (dy / 5);
+        if (dy / 5 == 0)
+            single = true;
+        else
+            stepY = 5, stepX = dx / (dy / 5);
     } else {
-        if (dx / 10 == 0) single = true;
-        else stepX = 10, stepY = dy / (dx / 10);
+        if (dx / 10 == 0)
+            single = true;
+        else
+            stepX = 10, stepY = dy / (dx / 10);
     }
     if (x1 < x0) stepX = -stepX;
     if (y1 < y0) stepY = -stepY;

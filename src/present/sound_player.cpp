@@ -16,7 +16,9 @@ std::uint32_t Le32(const unsigned char* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
-std::uint16_t Le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t Le16(const unsigned char* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 
 const int* g_SoundSwitch = nullptr;
 int g_Volume = 0;
@@ -25,7 +27,8 @@ std::unique_ptr<CSoundPlayer> g_Banks[kSoundBanks];
 }  // namespace
 
 std::optional<CWavData> ReadWav(std::span<const unsigned char> b) {
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
+        std::memcmp(b.data() + 8, "WAVE", 4) != 0)
         return std::nullopt;
     size_t riffEnd = std::min<size_t>(b.size(), 8 + static_cast<size_t>(Le32(b.data() + 4)));
     CWavData wav;
@@ -136,7 +139,8 @@ float VolumeGain(int volume) {
 void LoadSoundBanks(const std::string& soundPath, CAudioMixer* mixer) {
     static constexpr int kRates[kSoundBanks] = {32000, 11025, 11025, 11025, 11025};
     for (int i = 0; i < kSoundBanks; ++i) {
-        g_Banks[i] = mixer ? std::make_unique<CSoundPlayer>(mixer) : std::make_unique<CSoundPlayer>();
+        g_Banks[i] =
+            mixer ? std::make_unique<CSoundPlayer>(mixer) : std::make_unique<CSoundPlayer>();
         char name[16];
         std::snprintf(name, sizeof name, "05/%02d.dat", i + 1);
         g_Banks[i]->LoadWav(soundPath + name, 8, kRates[i]);
@@ -156,6 +160,8 @@ void ReleaseSoundBanks() {
     }
 }
 
-CSoundPlayer* SoundBank(int bank) { return bank >= 0 && bank < kSoundBanks ? g_Banks[bank].get() : nullptr; }
+CSoundPlayer* SoundBank(int bank) {
+    return bank >= 0 && bank < kSoundBanks ? g_Banks[bank].get() : nullptr;
+}
 
 }  // namespace valdane

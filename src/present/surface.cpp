@@ -33,7 +33,8 @@ namespace {
 // [0, dstSize) and the source position s + i lies in [0, srcSize): what is cut from one side
 // of the destination area is cut from the same side of the source area, mirrored or not.
 // The result lies in [0, min(dstSize, srcSize)] (first >= last: nothing is left).
-void ClipSpan(long long d, long long s, long long n, int dstSize, int srcSize, int& first, int& last) {
+void ClipSpan(long long d, long long s, long long n, int dstSize, int srcSize, int& first,
+              int& last) {
     long long f = std::max({0LL, -d, -s});
     long long l = std::min({n, dstSize - d, srcSize - s});
     if (f >= l) {
@@ -76,7 +77,9 @@ CKeyedSprite::CKeyedSprite(CSurface surface) : m_Surface(std::move(surface)) {
             while (x < w && key && row[x] == *key) ++x;
             int begin = x;
             while (x < w && !(key && row[x] == *key)) ++x;
-            if (x > begin) m_Runs.push_back({static_cast<std::uint16_t>(begin), static_cast<std::uint16_t>(x)});
+            if (x > begin)
+                m_Runs.push_back(
+                    {static_cast<std::uint16_t>(begin), static_cast<std::uint16_t>(x)});
         }
     }
     m_RowRuns.push_back(static_cast<std::uint32_t>(m_Runs.size()));
@@ -90,7 +93,8 @@ void CKeyedSprite::Draw(CSurface& dst, int x, int y) const {
     for (int j = j0; j < j1; ++j) {
         const Pixel16* src = m_Surface.Row(j);
         Pixel16* d = dst.Row(y + j) + x;
-        for (std::uint32_t r = m_RowRuns[static_cast<size_t>(j)]; r < m_RowRuns[static_cast<size_t>(j) + 1]; ++r) {
+        for (std::uint32_t r = m_RowRuns[static_cast<size_t>(j)];
+             r < m_RowRuns[static_cast<size_t>(j) + 1]; ++r) {
             int b = std::max<int>(m_Runs[r].begin, left), e = std::min<int>(m_Runs[r].end, right);
             for (int i = b; i < e; ++i) d[i] = src[i];
         }
@@ -98,7 +102,8 @@ void CKeyedSprite::Draw(CSurface& dst, int x, int y) const {
 }
 
 void FastCopy(CSurface& dst, int x, int y, const CSurface& src, CRect srcRect, bool useKey) {
-    SpriteCopy(dst, x, y, srcRect.Width(), srcRect.Height(), src, srcRect.left, srcRect.top, useKey);
+    SpriteCopy(dst, x, y, srcRect.Width(), srcRect.Height(), src, srcRect.left, srcRect.top,
+               useKey);
 }
 
 void SpriteCopy(CSurface& dst, int x, int y, int w, int h, const CSurface& src, int sx, int sy,
@@ -121,8 +126,10 @@ void SpriteCopy(CSurface& dst, int x, int y, int w, int h, const CSurface& src, 
         Pixel16* d = dst.Row(y + j) + x + i0;
         if (!mirrorX) {
             const Pixel16* s = srow + sx + i0;
-            if (keyed) CopyRowKeyed(d, s, n, keyValue);
-            else std::memcpy(d, s, static_cast<size_t>(n) * sizeof(Pixel16));
+            if (keyed)
+                CopyRowKeyed(d, s, n, keyValue);
+            else
+                std::memcpy(d, s, static_cast<size_t>(n) * sizeof(Pixel16));
         } else {
             CopyRowMirrored(d, srow + sx + i1 - 1, n, keyed, keyValue);
         }
@@ -168,7 +175,8 @@ void Blend50(CSurface& dst, const CSurface& src, CRect dstRect, CRect srcRect) {
         Pixel16* d = dst.Row(dstRect.top + j) + dstRect.left + i0;
         for (int i = 0; i < n; ++i) {
             Pixel16 p = s[i];
-            Pixel16 mixed = static_cast<Pixel16>(((d[i] >> 1) & kHalfMask) + ((p >> 1) & kHalfMask));
+            Pixel16 mixed =
+                static_cast<Pixel16>(((d[i] >> 1) & kHalfMask) + ((p >> 1) & kHalfMask));
             d[i] = p != 0 ? mixed : d[i];
         }
     }
@@ -193,8 +201,9 @@ void Darken50(CSurface& s, CRect rect) {
 }
 
 void Lighten50(CSurface& s, CRect rect) {
-    ForEachPixel(s, rect,
-                 [](Pixel16 p) { return static_cast<Pixel16>(((p >> 1) & kHalfMask) + kHalfMask); });
+    ForEachPixel(s, rect, [](Pixel16 p) {
+        return static_cast<Pixel16>(((p >> 1) & kHalfMask) + kHalfMask);
+    });
 }
 
 void Tint50(CSurface& s, CRect rect) {
@@ -237,8 +246,10 @@ void FillHatched(CSurface& s, CRect rect, Pixel16 colour, std::optional<Pixel16>
         Pixel16* row = s.Row(y);
         for (int x = r.left; x < r.right; ++x) {
             bool line = ((x - y) & 7) == 0 || ((x + y) & 7) == 7;
-            if (line) row[x] = colour;
-            else if (background) row[x] = *background;
+            if (line)
+                row[x] = colour;
+            else if (background)
+                row[x] = *background;
         }
     }
 }

@@ -19,7 +19,8 @@ using Pixel16 = std::uint16_t;
 inline constexpr Pixel16 kRedMask = 0xF800;
 inline constexpr Pixel16 kGreenMask = 0x07E0;
 inline constexpr Pixel16 kBlueMask = 0x001F;
-inline constexpr Pixel16 kHalfMask = (kRedMask & (kRedMask >> 1)) | (kGreenMask & (kGreenMask >> 1)) |
+inline constexpr Pixel16 kHalfMask = (kRedMask & (kRedMask >> 1)) |
+                                     (kGreenMask & (kGreenMask >> 1)) |
                                      (kBlueMask & (kBlueMask >> 1));  // 0x7BEF
 // The dark bluish colour the tint adds (red 1, green 2, blue 6 in 5-6-5).
 inline constexpr Pixel16 kTintAdd = kHalfMask & 0x0C56;
@@ -44,7 +45,7 @@ constexpr void Rgb565ToRgb(Pixel16 p, int& r, int& g, int& b) {
 inline constexpr Pixel16 kMagentaKey = Rgb565(255, 0, 255);
 
 class CSurface {
-public:
+  public:
     CSurface() = default;
     // A surface of the given size, cleared to black; sizes below 0 count as 0.
     CSurface(int width, int height);
@@ -54,7 +55,9 @@ public:
     bool IsEmpty() const { return m_Width <= 0 || m_Height <= 0; }
     CRect Rect() const { return {0, 0, m_Width, m_Height}; }
 
-    Pixel16* Row(int y) { return m_Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_Width); }
+    Pixel16* Row(int y) {
+        return m_Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_Width);
+    }
     const Pixel16* Row(int y) const {
         return m_Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_Width);
     }
@@ -75,10 +78,10 @@ public:
 
     const std::vector<Pixel16>& Pixels() const { return m_Pixels; }
 
-private:
+  private:
     // A keyed SpriteCopy given a key stores it here, even on a source it only reads.
-    friend void SpriteCopy(CSurface& dst, int x, int y, int w, int h, const CSurface& src, int sx, int sy,
-                           bool useKey, std::optional<Pixel16> key);
+    friend void SpriteCopy(CSurface& dst, int x, int y, int w, int h, const CSurface& src, int sx,
+                           int sy, bool useKey, std::optional<Pixel16> key);
 
     int m_Width = 0;
     int m_Height = 0;
@@ -93,7 +96,7 @@ CRect Intersect(CRect a, CRect b);
 // pixels that are not the key are found once, so a copy touches only the picture's opaque
 // part. The picture does not change afterwards.
 class CKeyedSprite {
-public:
+  public:
     // The surface's own colour key at this moment (none: every pixel is opaque); a key stored
     // on the surface later does not change the runs.
     explicit CKeyedSprite(CSurface surface);
@@ -104,12 +107,13 @@ public:
     // The same as a keyed SpriteCopy of the whole picture to (x, y).
     void Draw(CSurface& dst, int x, int y) const;
 
-private:
+  private:
     struct CRun {
         std::uint16_t begin, end;
     };
     CSurface m_Surface;
-    std::vector<std::uint32_t> m_RowRuns;  // row y's runs are m_Runs[m_RowRuns[y] .. m_RowRuns[y + 1])
+    std::vector<std::uint32_t>
+        m_RowRuns;  // row y's runs are m_Runs[m_RowRuns[y] .. m_RowRuns[y + 1])
     std::vector<CRun> m_Runs;
 };
 

@@ -37,7 +37,8 @@ std::u32string Decode(std::string_view big5) {
         if (b < 0x80) {
             out.push_back(b);
         } else if (b >= 0x81 && b <= 0xFE && i + 1 < big5.size()) {
-            char32_t cp = table[(static_cast<size_t>(b) << 8) | static_cast<unsigned char>(big5[i + 1])];
+            char32_t cp =
+                table[(static_cast<size_t>(b) << 8) | static_cast<unsigned char>(big5[i + 1])];
             out.push_back(cp ? cp : U'\uFFFD');
             ++i;
         } else {
@@ -49,7 +50,9 @@ std::u32string Decode(std::string_view big5) {
 
 bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
 
-int Advance(CFontFace* font, char32_t c) { return IsControl(c) || !font ? 0 : font->Glyph(c).advance; }
+int Advance(CFontFace* font, char32_t c) {
+    return IsControl(c) || !font ? 0 : font->Glyph(c).advance;
+}
 
 int Width(CFontFace* font, std::u32string_view s) {
     int w = 0;
@@ -57,7 +60,9 @@ int Width(CFontFace* font, std::u32string_view s) {
     return w;
 }
 
-bool IsWide(char32_t c) { return c >= 0x2E80 || (c >= 0x2000 && c <= 0x206F) || (c >= 0x3000 && c <= 0x303F); }
+bool IsWide(char32_t c) {
+    return c >= 0x2E80 || (c >= 0x2000 && c <= 0x206F) || (c >= 0x3000 && c <= 0x303F);
+}
 
 // Punctuation that may not begin a line, and that may not end one.
 bool NoLineStart(char32_t c) {
@@ -86,8 +91,10 @@ std::vector<std::u32string> BreakUnits(std::u32string_view s) {
         }
         // Opening punctuation joins what follows; closing punctuation what precedes.
         while (!u.empty() && NoLineEnd(u.back()) && i < s.size() && s[i] != U' ') {
-            if (IsWide(s[i])) u.push_back(s[i++]);
-            else while (i < s.size() && s[i] != U' ' && !IsWide(s[i])) u.push_back(s[i++]);
+            if (IsWide(s[i]))
+                u.push_back(s[i++]);
+            else
+                while (i < s.size() && s[i] != U' ' && !IsWide(s[i])) u.push_back(s[i++]);
         }
         while (i < s.size() && NoLineStart(s[i])) u.push_back(s[i++]);
         units.push_back(std::move(u));
@@ -95,7 +102,8 @@ std::vector<std::u32string> BreakUnits(std::u32string_view s) {
     return units;
 }
 
-std::vector<std::u32string> Layout(CFontFace* font, const std::u32string& text, int width, unsigned format) {
+std::vector<std::u32string> Layout(CFontFace* font, const std::u32string& text, int width,
+                                   unsigned format) {
     std::vector<std::u32string> paragraphs;
     if (format & DT_SINGLELINE) {
         paragraphs.push_back(text);
@@ -138,7 +146,8 @@ std::vector<std::u32string> Layout(CFontFace* font, const std::u32string& text, 
     return lines;
 }
 
-void DrawGlyphs(CSurface& s, CFontFace* font, std::u32string_view line, int x, int y, Pixel16 colour, CRect clip) {
+void DrawGlyphs(CSurface& s, CFontFace* font, std::u32string_view line, int x, int y,
+                Pixel16 colour, CRect clip) {
     for (char32_t c : line) {
         if (IsControl(c)) continue;
         const CGlyph& g = font->Glyph(c);
@@ -157,19 +166,26 @@ void DrawGlyphs(CSurface& s, CFontFace* font, std::u32string_view line, int x, i
 std::string ToUtf8(std::u32string_view s) {
     std::string out;
     for (char32_t c : s) {
-        if (c < 0x80) out += static_cast<char>(c);
-        else if (c < 0x800) out += static_cast<char>(0xC0 | (c >> 6)), out += static_cast<char>(0x80 | (c & 0x3F));
+        if (c < 0x80)
+            out += static_cast<char>(c);
+        else if (c < 0x800)
+            out += static_cast<char>(0xC0 | (c >> 6)), out += static_cast<char>(0x80 | (c & 0x3F));
         else if (c < 0x10000)
-            out += static_cast<char>(0xE0 | (c >> 12)), out += static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+            out += static_cast<char>(0xE0 | (c >> 12)),
+                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
                 out += static_cast<char>(0x80 | (c & 0x3F));
         else
-            out += static_cast<char>(0xF0 | (c >> 18)), out += static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
-                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F)), out += static_cast<char>(0x80 | (c & 0x3F));
+            out += static_cast<char>(0xF0 | (c >> 18)),
+                out += static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                out += static_cast<char>(0x80 | (c & 0x3F));
     }
     return out;
 }
 
-CRect Offset(CRect r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+CRect Offset(CRect r, int dx, int dy) {
+    return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
 
 }  // namespace
 
@@ -178,7 +194,8 @@ CSize GetTextExtent(CFontFace* font, std::string_view big5) {
     return {Width(font, Decode(big5)), font->Height()};
 }
 
-std::vector<std::string> LayoutLines(CFontFace* font, std::string_view big5, int width, unsigned format) {
+std::vector<std::string> LayoutLines(CFontFace* font, std::string_view big5, int width,
+                                     unsigned format) {
     std::vector<std::string> out;
     for (const auto& l : Layout(font, Decode(big5), width, format)) {
         auto b5 = Utf8ToBig5(ToUtf8(l));
@@ -195,8 +212,10 @@ int DrawText(CTextDC& dc, std::string_view big5, CRect rect, unsigned format) {
     int total = lineHeight * static_cast<int>(lines.size());
     int y = rect.top;
     bool single = format & DT_SINGLELINE;
-    if (single && (format & DT_VCENTER)) y = rect.top + (rect.Height() - lineHeight) / 2;
-    else if (single && (format & DT_BOTTOM)) y = rect.bottom - lineHeight;
+    if (single && (format & DT_VCENTER))
+        y = rect.top + (rect.Height() - lineHeight) / 2;
+    else if (single && (format & DT_BOTTOM))
+        y = rect.bottom - lineHeight;
     CRect clip = dc.surface->Rect();
     if (!(format & DT_NOCLIP)) clip = Intersect(clip, rect);
     Pixel16 colour = ColorTo565(dc.textColor);
@@ -204,8 +223,10 @@ int DrawText(CTextDC& dc, std::string_view big5, CRect rect, unsigned format) {
     for (const auto& line : lines) {
         int w = Width(font, line);
         int x = rect.left;
-        if (format & DT_CENTER) x = rect.left + (rect.Width() - w) / 2;
-        else if (format & DT_RIGHT) x = rect.right - w;
+        if (format & DT_CENTER)
+            x = rect.left + (rect.Width() - w) / 2;
+        else if (format & DT_RIGHT)
+            x = rect.right - w;
         if (!clip.IsEmpty()) DrawGlyphs(*dc.surface, font, line, x, y, colour, clip);
         y += lineHeight;
     }
@@ -213,7 +234,8 @@ int DrawText(CTextDC& dc, std::string_view big5, CRect rect, unsigned format) {
     return total;
 }
 
-int DrawOutlinedTextColor(CTextDC& dc, std::string_view big5, CRect rect, unsigned format, std::uint32_t colour) {
+int DrawOutlinedTextColor(CTextDC& dc, std::string_view big5, CRect rect, unsigned format,
+                          std::uint32_t colour) {
     std::uint32_t old = dc.SetTextColor(kBlack);
     DrawText(dc, big5, Offset(rect, 1, 0), format);
     DrawText(dc, big5, Offset(rect, 0, -1), format);
@@ -233,7 +255,8 @@ int DrawOutlinedCentered(CTextDC& dc, std::string_view big5, CRect rect) {
     return DrawOutlinedText(dc, big5, rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
-int DrawOutlinedPlain(CTextDC& dc, std::string_view big5, size_t length, CRect rect, unsigned format) {
+int DrawOutlinedPlain(CTextDC& dc, std::string_view big5, size_t length, CRect rect,
+                      unsigned format) {
     return DrawOutlinedTextColor(dc, big5.substr(0, length), rect, format, dc.textColor);
 }
 
@@ -308,10 +331,12 @@ bool DrawTextLines(CTextDC& dc, std::string_view big5, CRect rect, unsigned form
     size_t pos = 0;
     while (pos <= big5.size()) {
         size_t lf = big5.find('\n', pos);
-        std::string_view line = big5.substr(pos, lf == std::string_view::npos ? std::string_view::npos : lf - pos);
+        std::string_view line =
+            big5.substr(pos, lf == std::string_view::npos ? std::string_view::npos : lf - pos);
         if (!line.empty()) {
             int h = GetTextExtent(dc.font, line).cy;
-            DrawOutlinedPlain(dc, line, line.size(), CRect{rect.left, y, rect.right, y + h}, format);
+            DrawOutlinedPlain(dc, line, line.size(), CRect{rect.left, y, rect.right, y + h},
+                              format);
             y += h + lineGap;
         }
         if (lf == std::string_view::npos) break;

@@ -47,7 +47,8 @@ struct CTextDC {
     std::uint32_t textColor = kBlack;
 
     CTextDC() = default;
-    CTextDC(CSurface* s, CFontFace* f, std::uint32_t colour = kBlack) : surface(s), font(f), textColor(colour) {}
+    CTextDC(CSurface* s, CFontFace* f, std::uint32_t colour = kBlack)
+        : surface(s), font(f), textColor(colour) {}
     void SelectFont(CFontFace* f) { font = f; }
     std::uint32_t SetTextColor(std::uint32_t c) {
         std::uint32_t old = textColor;
@@ -69,15 +70,18 @@ CSize GetTextExtent(CFontFace* font, std::string_view big5);
 // centring or bottom alignment: from the rectangle's top to the text's bottom).
 int DrawText(CTextDC& dc, std::string_view big5, CRect rect, unsigned format);
 // The lines text is laid out in (for measuring and tests).
-std::vector<std::string> LayoutLines(CFontFace* font, std::string_view big5, int width, unsigned format);
+std::vector<std::string> LayoutLines(CFontFace* font, std::string_view big5, int width,
+                                     unsigned format);
 
 // Black at the four neighbours, then white (or colour) on top; returns the text's height.
 int DrawOutlinedText(CTextDC& dc, std::string_view big5, CRect rect, unsigned format);
-int DrawOutlinedTextColor(CTextDC& dc, std::string_view big5, CRect rect, unsigned format, std::uint32_t colour);
+int DrawOutlinedTextColor(CTextDC& dc, std::string_view big5, CRect rect, unsigned format,
+                          std::uint32_t colour);
 // White, centred both ways on one line.
 int DrawOutlinedCentered(CTextDC& dc, std::string_view big5, CRect rect);
 // The outline in black, the text in the dc's colour (kept); length bytes of text.
-int DrawOutlinedPlain(CTextDC& dc, std::string_view big5, size_t length, CRect rect, unsigned format);
+int DrawOutlinedPlain(CTextDC& dc, std::string_view big5, size_t length, CRect rect,
+                      unsigned format);
 
 // A piece of tagged text in one colour.
 struct CTextSegment {

@@ -1,13 +1,14 @@
 // The data folders and the settings file, and the command line.
+#include "app/data_folders.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/data_folders.h"
+#include "../present/present_fixtures.h"
 #include "app/game_app.h"
 #include "platform/file_system.h"
-#include "../present/present_fixtures.h"
 
 namespace valdane {
 namespace {
@@ -19,7 +20,8 @@ class Folders : public ::testing::Test {
     void SetUp() override {
         setenv("XDG_DATA_HOME", (home / "share").c_str(), 1);
         setenv("XDG_DATA_DIRS", (home / "system").c_str(), 1);
-        for (auto d : {"01", "02", "03", "04", "05"}) std::filesystem::create_directories(exe / "Data/" + d);
+        for (auto d : {"01", "02", "03", "04", "05"})
+            std::filesystem::create_directories(exe / "Data/" + d);
     }
     CTempFolder exe, home;
 };

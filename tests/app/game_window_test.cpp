@@ -38,8 +38,9 @@ std::string Shell(const std::string& command) {
 // The colour at (x, y) of a picture file, read by ImageMagick.
 std::array<int, 3> PixelAt(const std::string& file, int x, int y) {
     std::string at = "p{" + std::to_string(x) + "," + std::to_string(y) + "}";
-    std::string out = Shell("/usr/bin/convert " + file + " -format '%[fx:int(255*" + at + ".r+0.5)] %[fx:int(255*" + at +
-                            ".g+0.5)] %[fx:int(255*" + at + ".b+0.5)]' info:");
+    std::string out =
+        Shell("/usr/bin/convert " + file + " -format '%[fx:int(255*" + at +
+              ".r+0.5)] %[fx:int(255*" + at + ".g+0.5)] %[fx:int(255*" + at + ".b+0.5)]' info:");
     std::array<int, 3> rgb{-1, -1, -1};
     std::sscanf(out.c_str(), "%d %d %d", &rgb[0], &rgb[1], &rgb[2]);
     return rgb;
@@ -49,7 +50,8 @@ std::array<int, 3> PixelAt(const std::string& file, int x, int y) {
 ::testing::AssertionResult Near(std::array<int, 3> actual, std::array<int, 3> expected) {
     for (int i = 0; i < 3; ++i)
         if (std::abs(actual[i] - expected[i]) > 4)
-            return ::testing::AssertionFailure() << actual[0] << "," << actual[1] << "," << actual[2];
+            return ::testing::AssertionFailure()
+                   << actual[0] << "," << actual[1] << "," << actual[2];
     return ::testing::AssertionSuccess();
 }
 
@@ -68,7 +70,8 @@ TEST(GameWindow, ShowsTheBaseSceneAndClosesCleanlyOnSigterm) {
     // A copy of the program, so that its folder (and its settings and data) are the test's.
     std::filesystem::copy_file(VALDANE_PROGRAM, game / "valdane");
     std::filesystem::permissions(game / "valdane", std::filesystem::perms::owner_all);
-    testing::WritePack(game / "Data/01/", "0001.dat", "0001", {{"BASE\\PIC", testing::Bmp24(640, 480, Picture())}});
+    testing::WritePack(game / "Data/01/", "0001.dat", "0001",
+                       {{"BASE\\PIC", testing::Bmp24(640, 480, Picture())}});
     testing::WritePack(game / "Data/02/", "0001.dat", "0001", {});
     for (auto d : {"03", "04", "05"}) std::filesystem::create_directories(game / "Data/" + d);
     testing::WriteFile(game / "catalogue.txt", [] {
@@ -78,7 +81,8 @@ TEST(GameWindow, ShowsTheBaseSceneAndClosesCleanlyOnSigterm) {
 
     bool real = std::getenv("VALDANE_REAL_WINDOW") != nullptr;
     std::string shot = game / "shot.png";
-    std::vector<std::string> args = {game / "valdane", "--screenshot", shot, "--catalogue", game / "catalogue.txt"};
+    std::vector<std::string> args = {game / "valdane", "--screenshot", shot, "--catalogue",
+                                     game / "catalogue.txt"};
     if (real) {
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("SDL_RENDER_DRIVER", "software", 1);
@@ -98,7 +102,8 @@ TEST(GameWindow, ShowsTheBaseSceneAndClosesCleanlyOnSigterm) {
         std::string geometry;
         for (int i = 0; i < 100 && geometry.find("Geometry") == std::string::npos; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            geometry = Shell("xdotool search --sync --onlyvisible --name Valdane getwindowgeometry 2>/dev/null");
+            geometry = Shell(
+                "xdotool search --sync --onlyvisible --name Valdane getwindowgeometry 2>/dev/null");
         }
         EXPECT_NE(geometry.find("Geometry"), std::string::npos) << "no window";
         // The first picture may take a moment on a busy machine: look again until it is up.
@@ -112,7 +117,8 @@ TEST(GameWindow, ShowsTheBaseSceneAndClosesCleanlyOnSigterm) {
         EXPECT_EQ(Shell("/usr/bin/convert " + root + " -format '%w %h' info:"), "1600 1200");
         EXPECT_TRUE(Near(PixelAt(root, 5, 5), kBlack));
         EXPECT_TRUE(Near(PixelAt(root, 159, 600), kBlack));
-        EXPECT_TRUE(Near(PixelAt(root, 160 + 2 * 120, 120 + 2 * 120), kBlue));  // picture (120, 120)
+        EXPECT_TRUE(
+            Near(PixelAt(root, 160 + 2 * 120, 120 + 2 * 120), kBlue));  // picture (120, 120)
         EXPECT_TRUE(Near(PixelAt(root, 160 + 2 * 300, 120 + 2 * 300), kOrange));
         EXPECT_TRUE(Near(PixelAt(root, 1440, 600), kBlack));
     } else {

@@ -13,7 +13,7 @@
 namespace valdane::testing {
 
 class CBattleWorld {
-public:
+  public:
     CBattleWorld() {
         for (int t = 0; t < 31; ++t) {
             CSoldier s;
@@ -82,7 +82,7 @@ inline int RunToEnd(CBattleEngine& e, int limit = 200000) {
 
 // A small picture: a coloured square inside a magenta border.
 class CSquareImage final : public IImage {
-public:
+  public:
     CSquareImage(int w, int h, std::uint32_t colour) : m_W(w), m_H(h), m_Colour(colour) {}
     int Width() const override { return m_W; }
     int Height() const override { return m_H; }
@@ -93,7 +93,7 @@ public:
         return true;
     }
 
-private:
+  private:
     int m_W, m_H;
     std::uint32_t m_Colour;
 };
@@ -101,14 +101,17 @@ private:
 // Every picture a battle asks for exists (the explosion sheet with its 13 frames); the names
 // asked for are kept.
 class CEveryImage final : public IImageLoader {
-public:
+  public:
     std::unique_ptr<IImage> LoadImage(std::string_view name, EImageUse) override {
         names.emplace_back(name);
         std::string n(name);
-        if (n.find("bomber") != std::string::npos) return std::make_unique<CSquareImage>(13 * 16, 16, 0x3080F0);
-        if (n.find("_back") != std::string::npos) return std::make_unique<CSquareImage>(704, 474, 0x206020);
+        if (n.find("bomber") != std::string::npos)
+            return std::make_unique<CSquareImage>(13 * 16, 16, 0x3080F0);
+        if (n.find("_back") != std::string::npos)
+            return std::make_unique<CSquareImage>(704, 474, 0x206020);
         if (auto it = sizes.find(n); it != sizes.end())
-            return std::make_unique<CSquareImage>(it->second.x, it->second.y, colours.count(n) ? colours[n] : 0x808080);
+            return std::make_unique<CSquareImage>(it->second.x, it->second.y,
+                                                  colours.count(n) ? colours[n] : 0x808080);
         return std::make_unique<CSquareImage>(24, 24, 0x40C0C0);
     }
     std::map<std::string, CPoint> sizes;
@@ -124,7 +127,7 @@ struct CHostEvent {
 
 // Records what the battle asked of its scene.
 class CRecordingHost final : public IBattleHost {
-public:
+  public:
     explicit CRecordingHost(const BattleState* state = nullptr) : m_State(state) {}
     void PlaySound(EBattleSound sound, int index) override {
         if (sound == EBattleSound::TechniqueShout) Add("shout", index);
@@ -141,10 +144,13 @@ public:
     bool TechniqueMovieFinished() override { return ++moviePolls >= movieLength; }
     void Present(const CSurface&) override { ++frames; }
 
-    void Add(const std::string& what, int side) { events.push_back({what, side, m_State ? m_State->m_Camera : CPoint{}}); }
+    void Add(const std::string& what, int side) {
+        events.push_back({what, side, m_State ? m_State->m_Camera : CPoint{}});
+    }
     std::vector<std::string> Names() const {
         std::vector<std::string> out;
-        for (const auto& e : events) out.push_back(e.what + (e.side >= 0 ? std::to_string(e.side) : ""));
+        for (const auto& e : events)
+            out.push_back(e.what + (e.side >= 0 ? std::to_string(e.side) : ""));
         return out;
     }
 
@@ -156,14 +162,14 @@ public:
     int moviePolls = 0;
     int lastMovie = -1;
 
-private:
+  private:
     const BattleState* m_State;
 };
 
 // A technique that plays for a number of frames, looking at a focus of its own, and then
 // ends; optionally it strikes the opponent once on its first frame.
 class CScriptedEffects final : public ITechniqueEffects {
-public:
+  public:
     void Prepare(BattleState& state, int side) override {
         prepared.push_back(side);
         state.m_Side[static_cast<size_t>(side)].m_WazaFocus = focus[side];

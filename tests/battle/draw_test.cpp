@@ -59,7 +59,7 @@ TEST(HudTest, MoraleBarStopsAt114) {
     const Pixel16 red = Rgb565(172, 0, 0);
     // Hatch lines run through (x, y) with x - y a multiple of 8.
     auto line = [&](int x, int y) { return d.Back().At(x, y) == red; };
-    EXPECT_TRUE(line(149, 69));   // 149 - 69 = 80
+    EXPECT_TRUE(line(149, 69));  // 149 - 69 = 80
     EXPECT_TRUE(line(253, 69));
     EXPECT_FALSE(line(261, 69));  // 261 - 69 = 192: past the bar's end
     EXPECT_TRUE(line(492 - 40 + 4, 68 + 4));
@@ -98,7 +98,8 @@ TEST(HudTest, MiniMapMarksBothSides) {
     // Side 0's marks are wider than side 1's, so both show where they overlap; the mark of
     // mask 1 (side 0) and of mask 8 (side 1) have colours of their own.
     for (int mask = 1; mask <= 15; ++mask) {
-        std::string a = Format("battle\\dot\\dot%02da", mask), b = Format("battle\\dot\\dot%02db", mask);
+        std::string a = Format("battle\\dot\\dot%02da", mask),
+                    b = Format("battle\\dot\\dot%02db", mask);
         images.sizes[a] = {10, 6};
         images.sizes[b] = {6, 6};
         images.colours[a] = mask == 1 ? 0x0000FF : 0x00FF00;  // red
@@ -139,14 +140,16 @@ TEST(HudTest, TroopCountersAndMissingPictures) {
     CEveryImage images;
     for (int digit = 0; digit < 10; ++digit) {
         images.sizes[Format("battle\\number\\%01d", digit)] = {10, 10};
-        images.colours[Format("battle\\number\\%01d", digit)] = 0x010101 * static_cast<std::uint32_t>(digit * 20 + 40);
+        images.colours[Format("battle\\number\\%01d", digit)] =
+            0x010101 * static_cast<std::uint32_t>(digit * 20 + 40);
     }
     d.engine->SetImageLoader(&images);
     d.engine->Enter();
     auto digitAt = [&](int side, int place) {
         Pixel16 p = d.Back().At(51 + 453 * side + 21 * place + 5, 427 + 5);
         for (int digit = 0; digit < 10; ++digit)
-            if (p == ColorTo565(0x010101 * static_cast<std::uint32_t>(digit * 20 + 40))) return digit;
+            if (p == ColorTo565(0x010101 * static_cast<std::uint32_t>(digit * 20 + 40)))
+                return digit;
         return -1;
     };
     EXPECT_EQ(digitAt(0, 0), 1);

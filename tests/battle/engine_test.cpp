@@ -27,13 +27,15 @@ struct CPhaseBattle {
     std::unique_ptr<CRecordingHost> host;
 
     // Two troops of 200; each side listed unleashes technique 1 (side 0) or 2 (side 1).
-    explicit CPhaseBattle(std::initializer_list<int> wazaSides, BattleKind kind = BattleKind::FieldBattle) {
+    explicit CPhaseBattle(std::initializer_list<int> wazaSides,
+                          BattleKind kind = BattleKind::FieldBattle) {
         world.AddWarrior(1, 200).m_WazaAwake = 160;
         world.AddWarrior(2, 200).m_WazaAwake = 160;
         world.AddWarrior(290, 400);
         world.AddMazic(1);
         world.AddMazic(2);
-        engine = kind == BattleKind::DragonBattle ? world.Engine(kind, 290, 2) : world.Engine(kind, 1, 2);
+        engine = kind == BattleKind::DragonBattle ? world.Engine(kind, 290, 2)
+                                                  : world.Engine(kind, 1, 2);
         for (int side : wazaSides) {
             engine->SetTactic(side, Tactic::SpecialWaza, 1);
             engine->SetWaza(side, side + 1, 1);
@@ -69,8 +71,9 @@ TEST(PhaseTest, BothSidesInTurn) {
         CPhaseBattle b({0, 1});
         b.Run();
         int first = b.engine->State().m_WazaOrder[0], second = 1 - first;
-        EXPECT_EQ(b.host->Names(), (Names{"shout" + std::to_string(first), "wait", "arrive",
-                                          "shout" + std::to_string(second), "wait", "arrive", "melee"}));
+        EXPECT_EQ(b.host->Names(),
+                  (Names{"shout" + std::to_string(first), "wait", "arrive",
+                         "shout" + std::to_string(second), "wait", "arrive", "melee"}));
         EXPECT_EQ(EventCamera(*b.host, "shout", 0), b.Camera(first));
         // After the first phase the camera pans to the second side's focus, after the second
         // to the melee view.
@@ -87,7 +90,8 @@ TEST(PhaseTest, LonePhasePansToTheMeleeView) {
         CRandomScope scope(2);
         CPhaseBattle b({side});
         b.Run();
-        EXPECT_EQ(b.host->Names(), (Names{"shout" + std::to_string(side), "wait", "arrive", "melee"}));
+        EXPECT_EQ(b.host->Names(),
+                  (Names{"shout" + std::to_string(side), "wait", "arrive", "melee"}));
         EXPECT_EQ(EventCamera(*b.host, "shout"), b.Camera(side));
         EXPECT_EQ(EventCamera(*b.host, "arrive"), (CPoint{320, 240}));
         EXPECT_EQ(b.effects.steps[side], b.effects.length);
@@ -163,8 +167,9 @@ TEST(PhaseTest, Reinforcement) {
         EXPECT_EQ(st.m_Side[1].m_WazaId, 79);
         EXPECT_EQ(st.m_Reinforcement, -1);  // cleared when the battle ended
         EXPECT_EQ(b.effects.steps[1], b.effects.length);
-        Names want = side0Waza ? Names{"shout0", "wait", "arrive", "shout1", "wait", "arrive", "melee"}
-                               : Names{"shout1", "wait", "arrive", "melee"};
+        Names want = side0Waza
+                         ? Names{"shout0", "wait", "arrive", "shout1", "wait", "arrive", "melee"}
+                         : Names{"shout1", "wait", "arrive", "melee"};
         EXPECT_EQ(b.host->Names(), want);
     }
 }
@@ -186,10 +191,10 @@ TEST(CameraTest, MouseEdgeScrolling) {
     struct Case {
         int mx, my, camX, camY, dx, dy;
     } cases[] = {
-        {199, 240, 320, 240, 0, 0},   {0, 240, 320, 240, -33, 0},  {440, 240, 320, 240, 0, 0},
-        {639, 240, 320, 240, 33, 0},  {320, 79, 320, 240, 0, -1},  {320, 0, 320, 240, 0, -21},
-        {320, 321, 320, 240, 0, 1},   {320, 479, 320, 240, 0, 40}, {0, 240, -630, 240, 0, 0},
-        {639, 479, 1270, 950, 0, 0},  {100, 40, 0, 0, -16, -11},
+        {199, 240, 320, 240, 0, 0},  {0, 240, 320, 240, -33, 0},  {440, 240, 320, 240, 0, 0},
+        {639, 240, 320, 240, 33, 0}, {320, 79, 320, 240, 0, -1},  {320, 0, 320, 240, 0, -21},
+        {320, 321, 320, 240, 0, 1},  {320, 479, 320, 240, 0, 40}, {0, 240, -630, 240, 0, 0},
+        {639, 479, 1270, 950, 0, 0}, {100, 40, 0, 0, -16, -11},
     };
     for (const auto& c : cases) {
         CRandomScope scope(1);
@@ -316,8 +321,8 @@ struct CRunOutcome {
     std::uint32_t randState;
     int remaining[2];
     friend bool operator==(const CRunOutcome& a, const CRunOutcome& b) {
-        return a.frames == b.frames && a.randState == b.randState && a.remaining[0] == b.remaining[0] &&
-               a.remaining[1] == b.remaining[1];
+        return a.frames == b.frames && a.randState == b.randState &&
+               a.remaining[0] == b.remaining[0] && a.remaining[1] == b.remaining[1];
     }
 };
 

@@ -36,7 +36,8 @@ TEST(LayoutTest, CircleBitmaps) {
 
 TEST(LayoutTest, EveryLayoutStaysOnTheLeftHalf) {
     CRandomScope scope(7);
-    for (Tactic t : {Tactic::Attack, Tactic::Defence, Tactic::SpecialWaza, Tactic::Scattered, Tactic::None})
+    for (Tactic t :
+         {Tactic::Attack, Tactic::Defence, Tactic::SpecialWaza, Tactic::Scattered, Tactic::None})
         for (int f = 1; f <= 4; ++f)
             for (int n : {1, 7, 39, 40, 100, 101, 640, 1000}) {
                 auto p = FormationLayout(t, f, n);

@@ -22,14 +22,17 @@ TEST(ModifierTest, FormationsTacticsAndTroopSize) {
         int f1, n1;
         int a0, d0, a1, d1;
     } cases[] = {
-        {Tactic::Attack, 1, 200, Tactic::Attack, 1, 200, 0, 0, 0, 0},          // equal formations
-        {Tactic::Attack, 3, 200, Tactic::Attack, 1, 200, 20, 10, -10, -5},     // 3 beats 1
-        {Tactic::Defence, 1, 200, Tactic::Attack, 2, 200, 20, 10, -10, -5},    // 1 beats 2, whatever the tactic
-        {Tactic::Attack, 4, 200, Tactic::Defence, 2, 200, 40, 20, 0, 0},       // special formation
+        {Tactic::Attack, 1, 200, Tactic::Attack, 1, 200, 0, 0, 0, 0},       // equal formations
+        {Tactic::Attack, 3, 200, Tactic::Attack, 1, 200, 20, 10, -10, -5},  // 3 beats 1
+        {Tactic::Defence, 1, 200, Tactic::Attack, 2, 200, 20, 10, -10,
+         -5},  // 1 beats 2, whatever the tactic
+        {Tactic::Attack, 4, 200, Tactic::Defence, 2, 200, 40, 20, 0, 0},  // special formation
         {Tactic::Defence, 4, 200, Tactic::Attack, 1, 200, 20, 40, 0, 0},
-        {Tactic::Scattered, 1, 200, Tactic::Attack, 2, 200, 0, 0, -10, -5},    // -20/-10, then 1 beats 2
-        {Tactic::SpecialWaza, 2, 200, Tactic::Attack, 3, 200, 20, 10, -10, -5},  // the slot counts as formation
-        {Tactic::Attack, 1, 100, Tactic::Attack, 1, 101, -10, -5, 0, 0},       // a troop of 100 or fewer
+        {Tactic::Scattered, 1, 200, Tactic::Attack, 2, 200, 0, 0, -10,
+         -5},  // -20/-10, then 1 beats 2
+        {Tactic::SpecialWaza, 2, 200, Tactic::Attack, 3, 200, 20, 10, -10,
+         -5},  // the slot counts as formation
+        {Tactic::Attack, 1, 100, Tactic::Attack, 1, 101, -10, -5, 0, 0},  // a troop of 100 or fewer
     };
     for (const auto& c : cases) {
         CBattleWorld world;
@@ -41,10 +44,14 @@ TEST(ModifierTest, FormationsTacticsAndTroopSize) {
         e->Rules().Start();
         e->Rules().ComputeModifiers();
         const auto& s = e->State().m_Side;
-        EXPECT_EQ(s[0].attackBonus, c.a0) << static_cast<int>(c.t0) << "/" << c.f0 << " vs " << c.f1;
-        EXPECT_EQ(s[0].defenceBonus, c.d0) << static_cast<int>(c.t0) << "/" << c.f0 << " vs " << c.f1;
-        EXPECT_EQ(s[1].attackBonus, c.a1) << static_cast<int>(c.t0) << "/" << c.f0 << " vs " << c.f1;
-        EXPECT_EQ(s[1].defenceBonus, c.d1) << static_cast<int>(c.t0) << "/" << c.f0 << " vs " << c.f1;
+        EXPECT_EQ(s[0].attackBonus, c.a0)
+            << static_cast<int>(c.t0) << "/" << c.f0 << " vs " << c.f1;
+        EXPECT_EQ(s[0].defenceBonus, c.d0)
+            << static_cast<int>(c.t0) << "/" << c.f0 << " vs " << c.f1;
+        EXPECT_EQ(s[1].attackBonus, c.a1)
+            << static_cast<int>(c.t0) << "/" << c.f0 << " vs " << c.f1;
+        EXPECT_EQ(s[1].defenceBonus, c.d1)
+            << static_cast<int>(c.t0) << "/" << c.f0 << " vs " << c.f1;
     }
 }
 
@@ -195,7 +202,8 @@ TEST(MeleeTest, BothTroopsWipedOut) {
     auto e = world.Engine(BattleKind::FieldBattle, 1, 2);
     e->Enter();
     for (int s = 0; s < 2; ++s)
-        for (int i = 0; i < e->State().m_Side[static_cast<size_t>(s)].m_UnitCount; ++i) Unit(*e, s, i).hp = 0;
+        for (int i = 0; i < e->State().m_Side[static_cast<size_t>(s)].m_UnitCount; ++i)
+            Unit(*e, s, i).hp = 0;
     ASSERT_GE(RunToEnd(*e), 0);
     EXPECT_EQ(e->State().m_Side[0].m_Remaining, 0);
     EXPECT_EQ(e->State().m_Side[1].m_Remaining, 0);
@@ -209,11 +217,8 @@ TEST(ResultTest, MoraleAndGaugeChanges) {
     struct Case {
         int r0, r1, m0, m1, c0, c1;
     } cases[] = {
-        {30, 10, 0, 0, 10, -10},
-        {10, 30, 2, -1, -9, 9},  // -10 + 1 and 10 - 1
-        {0, 0, 3, -2, 1, -1},
-        {100, 0, 5, 0, 10, -10},
-        {50, 50, 0, 0, 0, 0},
+        {30, 10, 0, 0, 10, -10}, {10, 30, 2, -1, -9, 9},  // -10 + 1 and 10 - 1
+        {0, 0, 3, -2, 1, -1},    {100, 0, 5, 0, 10, -10}, {50, 50, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         CBattleResult r;
@@ -253,7 +258,8 @@ TEST(ResultTest, MoraleAndGaugeChanges) {
         r.kind = k;
         std::uint32_t s = GameRandom().State();
         out = ApplyBattleResult(r, &a, &b);
-        EXPECT_EQ(out.moraleChange[0] | out.moraleChange[1] | out.gaugeChange[0] | out.gaugeChange[1], 0);
+        EXPECT_EQ(
+            out.moraleChange[0] | out.moraleChange[1] | out.gaugeChange[0] | out.gaugeChange[1], 0);
         EXPECT_EQ(GameRandom().State(), s);
         EXPECT_EQ(a.m_Morale, 120);
     }
@@ -387,7 +393,8 @@ TEST(StartTest, RecordValuesAreKeptInRange) {
         int units, remaining, mAttack, mDefence, mMorale, mGauge;
     } cases[] = {
         {1000, 10, 10, 120, 160, 1000, 1000, 11, 10, 120, 160},  // the ends of the ranges stay
-        {5000, 1000000, -5, 500, -3, 1000, 5000, 11, 0, 120, 0},  // at most 1000 figures, the troop counted whole
+        {5000, 1000000, -5, 500, -3, 1000, 5000, 11, 0, 120,
+         0},  // at most 1000 figures, the troop counted whole
         {-7, -1, 99, -20, 999, 0, -7, 1, 10, 0, 160},
         {kMax, kMax, kMin, kMax, kMax, 1000, kMax, 11, 0, 120, 160},
     };
@@ -413,7 +420,11 @@ TEST(StartTest, BadSetUpValues) {
     // A technique slot outside 0..3 costs nothing.
     struct Case {
         int slot, gauge;
-    } cases[] = {{-1, 160}, {0, 160}, {3, 0}, {4, 160}, {std::numeric_limits<int>::min(), 160},
+    } cases[] = {{-1, 160},
+                 {0, 160},
+                 {3, 0},
+                 {4, 160},
+                 {std::numeric_limits<int>::min(), 160},
                  {std::numeric_limits<int>::max(), 160}};
     for (const auto& c : cases) {
         CBattleWorld world;
@@ -511,8 +522,10 @@ struct CAssault {
         bool fighting = frame > kMarchLast;
         u.target = fighting ? 1 : -1;
         u.dx = fighting ? 0 : -1;
-        if (fighting) u.SetLoop(kFightFirst, kFightLast, frame);
-        else u.SetLoop(kMarchFirst, kMarchLast, frame);
+        if (fighting)
+            u.SetLoop(kFightFirst, kFightLast, frame);
+        else
+            u.SetLoop(kMarchFirst, kMarchLast, frame);
         engine->State().m_Grid.Set(x, y, UnitCell(1, i));
         return u;
     }
@@ -540,9 +553,9 @@ TEST(CastleRulesTest, BlowsOnAWallBrokenInTheSameTick) {
         expect.SetState(GameRandom().State());
         int merit = 0;
         for (int i = 0; i < 3; ++i) {
-            expect.Rand();                 // the blow (7 or 8: no second draw)
-            expect.Rand();                 // back to marching
-            int r = expect.Rand() % 3;     // the merit draw
+            expect.Rand();              // the blow (7 or 8: no second draw)
+            expect.Rand();              // back to marching
+            int r = expect.Rand() % 3;  // the merit draw
             if (i == 0) merit = r;
         }
         EXPECT_EQ(a.engine->Rules().CastleUpdate(), 1);

@@ -1,8 +1,8 @@
+#include "present/surface.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
-
-#include "present/surface.h"
 
 namespace valdane {
 namespace {
@@ -91,7 +91,8 @@ TEST(SurfaceTest, SpriteCopySurvivesExtremeArguments) {
         SpriteCopy(dst, c.x, c.y, c.w, c.h, src, c.sx, c.sy, true, kMagentaKey);
         int drawn = 0;
         for (Pixel16 p : dst.Pixels()) drawn += p != 0;
-        EXPECT_EQ(drawn, c.drawn) << c.x << " " << c.y << " " << c.w << " " << c.h << " " << c.sx << " " << c.sy;
+        EXPECT_EQ(drawn, c.drawn) << c.x << " " << c.y << " " << c.w << " " << c.h << " " << c.sx
+                                  << " " << c.sy;
     }
 }
 
@@ -166,7 +167,8 @@ TEST(SurfaceTest, PerPixelEffects) {
         {Lighten50, 0xFFFF, 0xF7DE},
         {Tint50, 0x0000, 0x0846},
         {Tint50, 0xFFFF, 0x7BEF + 0x0846},
-        {Brighten2x, static_cast<Pixel16>((10 << 11) | (20 << 5) | 5), static_cast<Pixel16>((20 << 11) | (40 << 5) | 10)},
+        {Brighten2x, static_cast<Pixel16>((10 << 11) | (20 << 5) | 5),
+         static_cast<Pixel16>((20 << 11) | (40 << 5) | 10)},
         {Brighten2x, static_cast<Pixel16>((20 << 11) | (40 << 5) | 20), 0xFFFF},
         {Brighten2x, kMagentaKey, kMagentaKey},
     };

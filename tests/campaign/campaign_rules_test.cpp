@@ -357,7 +357,8 @@ TEST_F(CampaignTest, NegotiationAndSellingAtTheCap) {
 TEST_F(CampaignTest, SecondYearStoryMoves) {
     CArmy* player = A(0);
     CWarrior* w[5];
-    for (int i = 0; i < 5; ++i) ASSERT_NE(w[i] = g.GetWarriorByName(kSecondYearWarriors[i]), nullptr);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_NE(w[i] = g.GetWarriorByName(kSecondYearWarriors[i]), nullptr);
     CArmy* f[6];
     for (int i = 0; i < 6; ++i) ASSERT_NE(f[i] = g.GetArmyByName(kSecondYearFactions[i]), nullptr);
     ASSERT_EQ(f[5], player);  // the player's own faction is one of the six

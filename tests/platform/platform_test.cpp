@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../present/present_fixtures.h"
 #include "core/random.h"
 #include "platform/display.h"
 #include "platform/file_system.h"
 #include "platform/ini_file.h"
 #include "platform/message_queue.h"
-#include "../present/present_fixtures.h"
 
 namespace valdane {
 namespace {
@@ -24,8 +24,9 @@ TEST(Files, AreFoundWhateverTheCaseAndSeparator) {
         std::string asked;
         bool found;
     } cases[] = {
-        {tmp / "Data/01/0001.dat", true},  {tmp / "DATA/01/0001.DAT", true}, {tmp / "data\\01\\0001.Dat", true},
-        {tmp / "Data/01/0002.dat", false}, {tmp / "Data/02/0001.dat", false},
+        {tmp / "Data/01/0001.dat", true},   {tmp / "DATA/01/0001.DAT", true},
+        {tmp / "data\\01\\0001.Dat", true}, {tmp / "Data/01/0002.dat", false},
+        {tmp / "Data/02/0001.dat", false},
     };
     for (const auto& c : cases) {
         auto found = FindPathNoCase(c.asked);
@@ -43,7 +44,8 @@ TEST(Files, AreFoundWhateverTheCaseAndSeparator) {
 TEST(Settings, KeysAreReadIgnoringCaseAndWrittenAtOnce) {
     CTempFolder tmp;
     testing::WriteFile(tmp / "valdane.ini", [] {
-        std::string s = "; kept\r\n[Other]\r\nNum=5\r\n[valdane]\r\nbitmappath=/old/\r\nNum=abc\r\n";
+        std::string s =
+            "; kept\r\n[Other]\r\nNum=5\r\n[valdane]\r\nbitmappath=/old/\r\nNum=abc\r\n";
         return testing::Bytes(s.begin(), s.end());
     }());
     CIniFile ini(tmp / "valdane.ini");
@@ -101,7 +103,7 @@ TEST(Png, WritesTheScreenAsRgb) {
     EXPECT_EQ(raw[0], 0);  // filter
     EXPECT_EQ(raw[1], 255);
     EXPECT_EQ(raw[2], 0);
-    EXPECT_EQ(raw[5], 255);  // green of the second pixel
+    EXPECT_EQ(raw[5], 255);      // green of the second pixel
     EXPECT_EQ(raw[7 + 3], 255);  // blue of the third (second row)
 }
 

@@ -23,7 +23,8 @@ class Dialogs : public ::testing::Test {
                             {"h", testing::SolidBmp(40, 20, kBlue)}});
         catalog.m_BitmapPath = folder;
         catalog.LoadCatalogue(
-            "kind,name,file\r\n1,test_dlg,dlg\r\n1,ok_btn_normal,n\r\n1,ok_btn_push,p\r\n1,ok_btn_hilight,h\r\n");
+            "kind,name,file\r\n1,test_dlg,dlg\r\n1,ok_btn_normal,n\r\n1,ok_btn_push,p\r\n1,ok_btn_"
+            "hilight,h\r\n");
         catalog.LoadDirectories();
         SetGameCatalog(&catalog);
     }
@@ -40,8 +41,8 @@ class COkDialog : public CPopupDialog {
     using CPopupDialog::CPopupDialog;
     bool Create() override {
         if (!LoadDialogImage(m_Picture)) return false;
-        m_Ok = std::make_unique<CDrawnButton>(this, this, CRect{10, 10, 50, 30}, "ok_btn_normal", "ok_btn_push",
-                                              "ok_btn_hilight", 1);
+        m_Ok = std::make_unique<CDrawnButton>(this, this, CRect{10, 10, 50, 30}, "ok_btn_normal",
+                                              "ok_btn_push", "ok_btn_hilight", 1);
         return true;
     }
     bool Draw() override {
@@ -107,8 +108,10 @@ TEST_F(Dialogs, EndsByButtonRightClickCloseOrQuit) {
         f.Back().Fill(Rgb565(0, 0, 128));
         f.queue.DiscardInput();
         for (const auto& m : e.messages) {
-            if (m.message == WM_QUIT) f.queue.PostQuit(0);
-            else f.queue.Post(m);
+            if (m.message == WM_QUIT)
+                f.queue.PostQuit(0);
+            else
+                f.queue.Post(m);
         }
         COkDialog d(&owner, &f.wnd);
         EXPECT_EQ(d.DoModal(), e.result) << e.what;
@@ -147,12 +150,18 @@ struct CButtonCase {
 TEST_F(Dialogs, ButtonClickRules) {
     const CButtonCase cases[] = {
         {"press and release on it", {{WM_LBUTTONDOWN, 20, 20}, {WM_LBUTTONUP, 21, 21}}, true, kRed},
-        {"press, move out, release", {{WM_LBUTTONDOWN, 20, 20}, {WM_MOUSEMOVE, 90, 90}, {WM_LBUTTONUP, 90, 90}}, false,
+        {"press, move out, release",
+         {{WM_LBUTTONDOWN, 20, 20}, {WM_MOUSEMOVE, 90, 90}, {WM_LBUTTONUP, 90, 90}},
+         false,
          kRed},
-        {"press, out and back in", {{WM_LBUTTONDOWN, 20, 20}, {WM_MOUSEMOVE, 90, 90}, {WM_MOUSEMOVE, 20, 20}}, false,
+        {"press, out and back in",
+         {{WM_LBUTTONDOWN, 20, 20}, {WM_MOUSEMOVE, 90, 90}, {WM_MOUSEMOVE, 20, 20}},
+         false,
          kGreen},
-        {"press elsewhere, release on it", {{WM_LBUTTONDOWN, 90, 90}, {WM_MOUSEMOVE, 20, 20}, {WM_LBUTTONUP, 20, 20}},
-         false, kBlue},
+        {"press elsewhere, release on it",
+         {{WM_LBUTTONDOWN, 90, 90}, {WM_MOUSEMOVE, 20, 20}, {WM_LBUTTONUP, 20, 20}},
+         false,
+         kBlue},
         {"hover", {{WM_MOUSEMOVE, 20, 20}}, false, kBlue},
         {"hover then leave", {{WM_MOUSEMOVE, 20, 20}, {WM_MOUSEMOVE, 5, 5}}, false, kRed},
     };
@@ -161,15 +170,20 @@ TEST_F(Dialogs, ButtonClickRules) {
         COkDialog d(&owner, &f.wnd);
         d.m_X = 100;
         d.m_Y = 50;
-        CDrawnButton b(&d, &owner, CRect{10, 10, 50, 30}, "ok_btn_normal", "ok_btn_push", "ok_btn_hilight");
+        CDrawnButton b(&d, &owner, CRect{10, 10, 50, 30}, "ok_btn_normal", "ok_btn_push",
+                       "ok_btn_hilight");
         bool click = false;
         for (const auto& p : c.presses) {
-            if (p.message == WM_LBUTTONDOWN) b.OnLButtonDown(p.x, p.y);
-            else if (p.message == WM_MOUSEMOVE) b.OnMouseMove(p.x, p.y);
-            else click = b.OnLButtonUp(p.x, p.y);
+            if (p.message == WM_LBUTTONDOWN)
+                b.OnLButtonDown(p.x, p.y);
+            else if (p.message == WM_MOUSEMOVE)
+                b.OnMouseMove(p.x, p.y);
+            else
+                click = b.OnLButtonUp(p.x, p.y);
         }
         EXPECT_EQ(click, c.click) << c.what;
-        EXPECT_EQ(f.display.ScreenPixels()[(50 + 20) * 640 + 100 + 20], ColorTo565(c.shown)) << c.what;
+        EXPECT_EQ(f.display.ScreenPixels()[(50 + 20) * 640 + 100 + 20], ColorTo565(c.shown))
+            << c.what;
         if (c.click || std::string(c.what).find("release") != std::string::npos) {
             EXPECT_EQ(b.m_Captured, 0) << c.what;
         }

@@ -27,7 +27,7 @@ TEST(Catalogue, LooksUpNamesExactlyAndBuildsFolderPaths) {
     c.m_SoundPath = "/data/05/";
     c.LoadCatalogue(std::string_view(kTable.data(), kTable.size()));
     EXPECT_EQ(c.FindImage("title_bg"), "TITLE00");
-    EXPECT_EQ(c.FindImage("Title_bg"), "");  // catalogue names are case-sensitive
+    EXPECT_EQ(c.FindImage("Title_bg"), "");                   // catalogue names are case-sensitive
     EXPECT_EQ(c.FindImage("construction"), "cg\\base\\000");  // entry names keep backslashes
     EXPECT_EQ(c.FindMusic("bgm_title"), "/data/03/002.DAT");
     EXPECT_EQ(c.FindMovie("move17"), "/data/04/01/17.DAT");
@@ -47,8 +47,10 @@ TEST(Catalogue, ReloadingStartsAfresh) {
 
 TEST(PackDirectory, MatchesNamesIgnoringCaseAndStopsAtTheTerminator) {
     Bytes index;
-    for (auto r : {testing::PackRecord("TITLE00", "0001", 4, 10), testing::PackRecord("Face\\000", "0002", 0, 5),
-                   testing::PackRecord("xxxxx", "9999", -1, -1), testing::PackRecord("hidden", "0003", 0, 1)})
+    for (auto r : {testing::PackRecord("TITLE00", "0001", 4, 10),
+                   testing::PackRecord("Face\\000", "0002", 0, 5),
+                   testing::PackRecord("xxxxx", "9999", -1, -1),
+                   testing::PackRecord("hidden", "0003", 0, 1)})
         index.insert(index.end(), r.begin(), r.end());
     index.resize(index.size() + 100, 0);  // a torn last record is not read
     CPackDirectory d;
@@ -102,7 +104,8 @@ TEST(ImageLoading, FindsAPictureThroughCatalogueDirectoryAndPackWhateverTheCase)
 TEST(ImageLoading, AGameDataPictureKeepsExactColoursForHitTests) {
     testing::CTempFolder tmp;
     std::string folder = tmp / "Data/01/";
-    testing::WritePack(folder, "0001.dat", "0001", {{"checkmap", testing::SolidBmp(2, 2, 0x030201)}});
+    testing::WritePack(folder, "0001.dat", "0001",
+                       {{"checkmap", testing::SolidBmp(2, 2, 0x030201)}});
     CImageCatalog c;
     c.m_BitmapPath = folder;
     c.LoadCatalogue("kind,name,file\r\n1,checkmap,checkmap\r\n");

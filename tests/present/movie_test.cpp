@@ -43,7 +43,9 @@ bool WriteMovie(const std::string& path) {
     avcodec_parameters_from_context(as->codecpar, a);
     vs->time_base = v->time_base;
     as->time_base = a->time_base;
-    if (avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE) < 0 || avformat_write_header(out, nullptr) < 0) return false;
+    if (avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE) < 0 ||
+        avformat_write_header(out, nullptr) < 0)
+        return false;
     AVPacket* pkt = av_packet_alloc();
     auto drain = [&](AVCodecContext* c, AVStream* s) {
         while (avcodec_receive_packet(c, pkt) == 0) {
@@ -130,14 +132,16 @@ TEST_F(Movie, PlaysIntoItsRectangleUntilItEnds) {
         f.queue.Pump();
         GetMoviePosition(&position);
         if (!MovieRunning() || position >= duration) break;
-        if (f.display.OverlayVisible() && f.display.Overlay()[0] == Rgb565(255, 0, 0)) sawRed = true;
+        if (f.display.OverlayVisible() && f.display.Overlay()[0] == Rgb565(255, 0, 0))
+            sawRed = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_TRUE(sawRed);
     EXPECT_GE(position, duration - 0.15);
     ASSERT_TRUE(f.display.OverlayVisible());
     EXPECT_EQ(f.display.OverlayDest(), rect);
-    ASSERT_EQ(f.display.Overlay().size(), static_cast<size_t>(4 * w * h));  // scaled to the rectangle
+    ASSERT_EQ(f.display.Overlay().size(),
+              static_cast<size_t>(4 * w * h));                 // scaled to the rectangle
     EXPECT_EQ(f.display.Overlay().back(), Rgb565(0, 0, 255));  // the last picture
     if (MovieActive()) StopMovie();
     ReleaseMovie();

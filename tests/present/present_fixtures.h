@@ -42,8 +42,9 @@ class CTempFolder {
 
 inline void WriteFile(const std::string& path, const Bytes& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 // A 24-bit bitmap (bottom-up) of colours red + 256 green + 65536 blue given top row first.
@@ -82,7 +83,8 @@ inline Bytes SolidBmp(int w, int h, std::uint32_t rgb) {
 }
 
 // One 520-byte pack directory record.
-inline Bytes PackRecord(const std::string& name, const std::string& pack, std::int32_t offset, std::int32_t length) {
+inline Bytes PackRecord(const std::string& name, const std::string& pack, std::int32_t offset,
+                        std::int32_t length) {
     Bytes r(520, 0);
     std::memcpy(r.data(), name.data(), std::min<size_t>(name.size(), 255));
     std::memcpy(r.data() + 256, pack.data(), std::min<size_t>(pack.size(), 255));
@@ -92,8 +94,10 @@ inline Bytes PackRecord(const std::string& name, const std::string& pack, std::i
 }
 
 // Writes folder/<pack>.dat with the entries one after another and folder/index.dat.
-inline void WritePack(const std::string& folder, const std::string& packFile, const std::string& packName,
-                      const std::vector<std::pair<std::string, Bytes>>& entries, bool terminator = true) {
+inline void WritePack(const std::string& folder, const std::string& packFile,
+                      const std::string& packName,
+                      const std::vector<std::pair<std::string, Bytes>>& entries,
+                      bool terminator = true) {
     Bytes pack = {'P', 'A', 'C', 'K'}, index;
     for (const auto& [name, bytes] : entries) {
         Bytes r = PackRecord(name, packName, static_cast<std::int32_t>(pack.size()),
@@ -110,7 +114,8 @@ inline void WritePack(const std::string& folder, const std::string& packFile, co
 }
 
 // A PCM WAV file.
-inline Bytes Wav(const Bytes& samples, std::uint32_t rate = 22050, std::uint16_t bits = 8, std::uint16_t tag = 1) {
+inline Bytes Wav(const Bytes& samples, std::uint32_t rate = 22050, std::uint16_t bits = 8,
+                 std::uint16_t tag = 1) {
     Bytes b = {'R', 'I', 'F', 'F'};
     Put32(b, static_cast<std::uint32_t>(36 + samples.size()));
     b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});

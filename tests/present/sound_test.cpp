@@ -85,12 +85,14 @@ TEST_F(Sound, BadFilesDisableThePlayer) {
         Bytes bytes;
     } cases[] = {
         {"not PCM", testing::Wav(Bytes(10, 1), 22050, 8, 2)},
-        {"data longer than the file", [] {
+        {"data longer than the file",
+         [] {
              Bytes b = testing::Wav(Bytes(10, 1));
              b.resize(b.size() - 4);
              return b;
          }()},
-        {"no format chunk", Bytes{'R', 'I', 'F', 'F', 12, 0, 0, 0, 'W', 'A', 'V', 'E', 'd', 'a', 't', 'a', 0, 0, 0, 0}},
+        {"no format chunk", Bytes{'R', 'I', 'F', 'F', 12,  0,   0, 0, 'W', 'A',
+                                  'V', 'E', 'd', 'a', 't', 'a', 0, 0, 0,   0}},
         {"not RIFF", Bytes(64, 0)},
     };
     for (const auto& c : cases) {
@@ -122,7 +124,9 @@ TEST_F(Sound, MixesEightBitSamplesAroundTheMiddle) {
 }
 
 TEST_F(Sound, TheFiveInterfaceBanks) {
-    for (int i = 1; i <= 5; ++i) testing::WriteFile(tmp / ("05/0" + std::to_string(i) + ".DAT"), testing::Wav(Bytes(320, 1)));
+    for (int i = 1; i <= 5; ++i)
+        testing::WriteFile(tmp / ("05/0" + std::to_string(i) + ".DAT"),
+                           testing::Wav(Bytes(320, 1)));
     LoadSoundBanks(tmp.Path(), &mixer);
     PlayBank(0, 0);
     ASSERT_TRUE(SoundBank(0));

@@ -52,7 +52,8 @@ TEST(Fade, FadingInStartsBlack) {
     f.Back().Fill(kWhite16);
     FadeScreen(1, &f.wnd);
     EXPECT_EQ(f.display.shows.front().screen[0], 0);  // level 256
-    EXPECT_EQ(f.display.shows.back().screen[0], static_cast<Pixel16>((30 << 11) | (60 << 5) | 30));  // level 16
+    EXPECT_EQ(f.display.shows.back().screen[0],
+              static_cast<Pixel16>((30 << 11) | (60 << 5) | 30));  // level 16
 }
 
 TEST(Fade, WhiteFadesRunBetweenThePictureAndWhite) {
@@ -102,21 +103,25 @@ TEST_P(Slide, EndsWithTheFrameThatReachesTheTarget) {
     ASSERT_EQ(f.display.shows.size(), static_cast<size_t>(c.frames));
     EXPECT_EQ(f.display.shows.front().rect, (CRect{0, 0, 640, 480}));
     for (size_t i = 1; i < f.display.shows.size(); ++i)
-        EXPECT_GE(f.display.shows[i].time - f.display.shows[i - 1].time, kSlideFrameMs);  // 50 frames a second at most
+        EXPECT_GE(f.display.shows[i].time - f.display.shows[i - 1].time,
+                  kSlideFrameMs);  // 50 frames a second at most
     const auto& last = f.display.shows.back().screen;
     EXPECT_EQ(last[static_cast<size_t>(c.y1 + 5) * 640 + c.x1 + 5], Rgb565(255, 0, 0));
-    EXPECT_EQ(last[static_cast<size_t>(c.y1) * 640 + c.x1], Rgb565(0, 128, 0));  // the key pixel lets the screen through
-    EXPECT_EQ(f.Back().At(c.x1 + 5, c.y1 + 5), Rgb565(0, 128, 0));  // the back buffer ends unchanged
+    EXPECT_EQ(last[static_cast<size_t>(c.y1) * 640 + c.x1],
+              Rgb565(0, 128, 0));  // the key pixel lets the screen through
+    EXPECT_EQ(f.Back().At(c.x1 + 5, c.y1 + 5),
+              Rgb565(0, 128, 0));  // the back buffer ends unchanged
     EXPECT_EQ(f.wnd.m_MinMouseTime, f.clock.Millis());
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, Slide,
-                         ::testing::Values(CSlideCase{0, 100, 300, 100, 31},    // steps of 10
-                                           CSlideCase{640, 340, 150, 340, 50},  // leftwards, 490 in steps of 10
-                                           CSlideCase{0, 0, 0, 100, 21},        // steps of 5 downwards
-                                           CSlideCase{0, 0, 305, 0, 32},        // the last step passes: snapped
-                                           CSlideCase{100, 0, 105, 0, 1},       // too short: one frame at the target
-                                           CSlideCase{0, 0, 100, 40, 11}));     // 10 across, 4 down
+INSTANTIATE_TEST_SUITE_P(
+    Moves, Slide,
+    ::testing::Values(CSlideCase{0, 100, 300, 100, 31},    // steps of 10
+                      CSlideCase{640, 340, 150, 340, 50},  // leftwards, 490 in steps of 10
+                      CSlideCase{0, 0, 0, 100, 21},        // steps of 5 downwards
+                      CSlideCase{0, 0, 305, 0, 32},        // the last step passes: snapped
+                      CSlideCase{100, 0, 105, 0, 1},       // too short: one frame at the target
+                      CSlideCase{0, 0, 100, 40, 11}));     // 10 across, 4 down
 
 TEST(Slide, PresentsTheUnionOfThisAndThePreviousFrame) {
     CWindowFixture f;
@@ -207,8 +212,8 @@ TEST(Scenes, ASceneThatReplacesItselfIsDestroyedAfterItsHandlerReturns) {
     f.wnd.SetScene(a, 1, 0);
     f.Post(WM_LBUTTONDOWN, 1, 1);
     f.DispatchAll();
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"enter A 1", "A down 1,1", "leave A", "enter B 4",
-                                                   "A still running as A", "~A"}));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"enter A 1", "A down 1,1", "leave A",
+                                                   "enter B 4", "A still running as A", "~A"}));
     EXPECT_EQ(f.wnd.CurrentSceneMode(), 4);
 }
 
@@ -277,12 +282,14 @@ TEST(Loop, OneIdleCallAfterEachBurstAndTheTimerTicks) {
     int idles = 0;
     int code = f.wnd.Run([&] {
         f.wnd.OnIdle();
-        if (++idles == 1) f.clock.Set(f.clock.Millis() + 100);  // timer 1 falls due
-        else f.wnd.PostQuitMessage(7);
+        if (++idles == 1)
+            f.clock.Set(f.clock.Millis() + 100);  // timer 1 falls due
+        else
+            f.wnd.PostQuitMessage(7);
     });
     EXPECT_EQ(code, 7);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"enter A 1", "A move 1,1", "A move 2,2", "A key 65", "A idle",
-                                                   "A timer 1", "A idle"}));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"enter A 1", "A move 1,1", "A move 2,2",
+                                                   "A key 65", "A idle", "A timer 1", "A idle"}));
 }
 
 TEST(Loop, AQuitStaysQueuedForEveryLookThatDoesNotRemoveIt) {

@@ -51,7 +51,8 @@ bool WriteBmp(const CSurface& surface, const std::string& path) {
             out.push_back(static_cast<unsigned char>(g));
             out.push_back(static_cast<unsigned char>(r));
         }
-        for (std::uint32_t pad = static_cast<std::uint32_t>(w) * 3; pad < rowBytes; ++pad) out.push_back(0);
+        for (std::uint32_t pad = static_cast<std::uint32_t>(w) * 3; pad < rowBytes; ++pad)
+            out.push_back(0);
     }
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;

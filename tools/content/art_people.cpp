@@ -897,8 +897,8 @@ void Creature(CCanvas& c, const CLook& k) {
 // face with its outline and shadowed side, eyes, nose and mouth, beard and the front hair.
 // Portraits and figures draw the same head; the figure's smaller one takes a heavier line and
 // a deeper shadow.
-void HumanHead(CCanvas& c, const CLook& k, double outlineWidth, double outlineAlpha,
-               double shadowX, double shadowAlpha) {
+void HumanHead(CCanvas& c, const CLook& k, double outlineWidth, double outlineAlpha, double shadowX,
+               double shadowAlpha) {
     cairo_t* cr = c.cr();
     for (int side = -1; side <= 1; side += 2) {
         Ellipse(cr, 38 + side * 16, 43, 2.6, 4.5);
@@ -1193,7 +1193,7 @@ struct CFig {
     double G = 232, hf = 1, bulk = 1, headS = 0.92;
     double thigh = 44, shin = 42, upper = 30, fore = 28;
     double shW = 22, waistW = 15, hipW = 17, armR = 5.2, legR = 6.5;
-    double sway = 0;   // how far the hem of a robe or cape drifts (+x)
+    double sway = 0;  // how far the hem of a robe or cape drifts (+x)
     double bladeAng = 150;
     int variant = 0;
     P neck, chest, waist, hip, sh[2], el[2], ha[2], hj[2], kn[2], an[2];
@@ -1218,9 +1218,11 @@ CFig PoseFigure(const CLook& k, int type, bool keyed) {
              !f.skeleton && sp != "golem";
     f.bareArms = f.furs || Is(k, "monk") || sp == "demon" || sp == "golem" || sp == "frog";
     bool female = k.sex == "female";
-    f.longRobe = (Is(k, "robe") && sp != "demon") || (female && !Is(k, "plate") && !Is(k, "ninja") &&
-                                   !Is(k, "monk") && f.role != ERole::Archer && !f.furs);
-    f.skirt = !f.longRobe && (sp == "demon" || Is(k, "leather") || Is(k, "peasant") || Is(k, "samurai") || f.furs);
+    f.longRobe =
+        (Is(k, "robe") && sp != "demon") || (female && !Is(k, "plate") && !Is(k, "ninja") &&
+                                             !Is(k, "monk") && f.role != ERole::Archer && !f.furs);
+    f.skirt = !f.longRobe &&
+              (sp == "demon" || Is(k, "leather") || Is(k, "peasant") || Is(k, "samurai") || f.furs);
     f.tabard = Is(k, "plate") && !f.skeleton && (type == 14 || type == 29 || type == 30 || k.ruler);
     f.hooves = sp == "demon";
 
@@ -1308,8 +1310,8 @@ CFig PoseFigure(const CLook& k, int type, bool keyed) {
     f.an[0] = {cx - s0 * f.hf, ankleY};
     f.an[1] = {cx + s1 * f.hf, ankleY};
     double legLen = f.thigh + f.shin, spread = std::max(s0, s1) * f.hf - f.hipW * 0.55;
-    double hipY = ankleY - std::sqrt(std::max(1.0, legLen * legLen * 0.997 - spread * spread)) *
-                               (1 - crouch);
+    double hipY =
+        ankleY - std::sqrt(std::max(1.0, legLen * legLen * 0.997 - spread * spread)) * (1 - crouch);
     f.hip = {cx + (s1 - s0) * 0.15, hipY};
     f.hj[0] = {f.hip.x - f.hipW * 0.55, hipY + tilt * 0.5};
     f.hj[1] = {f.hip.x + f.hipW * 0.55, hipY - tilt * 0.5};
@@ -1457,11 +1459,11 @@ CFig PoseFigure(const CLook& k, int type, bool keyed) {
     if (Is(k, "samurai")) f.cloth = Hex("#7a1c18");
     f.cloth2 = k.cloth2;
     f.metal = k.metal;
-    f.trouser = Is(k, "monk") ? Mix(k.cloth, Hex("#e8dcc0"), 0.25)
-                : Is(k, "ninja") ? Hex("#1c1c24")
+    f.trouser = Is(k, "monk")      ? Mix(k.cloth, Hex("#e8dcc0"), 0.25)
+                : Is(k, "ninja")   ? Hex("#1c1c24")
                 : Is(k, "samurai") ? Hex("#2a2430")
-                : f.furs ? Hex("#4a3420")
-                         : Mix(Shade(k.cloth, 0.5), Hex("#3a3028"), 0.5);
+                : f.furs           ? Hex("#4a3420")
+                                   : Mix(Shade(k.cloth, 0.5), Hex("#3a3028"), 0.5);
     f.boot = f.furs ? Hex("#6a5038") : Is(k, "peasant") ? Hex("#7a5a3a") : Hex("#33241a");
     f.limb = f.bareArms ? f.skin : Is(k, "plate") ? f.metal : f.cloth;
     return f;
@@ -1529,8 +1531,8 @@ void Legs(CCanvas& c, const CFig& f) {
             continue;
         }
         bool plate = Is(k, "plate") || k.species == "golem";
-        C leg = k.species == "golem" ? f.skin
-                : plate              ? f.metal
+        C leg = k.species == "golem"                                   ? f.skin
+                : plate                                                ? f.metal
                 : f.bareArms && !Is(k, "monk") && k.species != "human" ? f.skin
                                                                        : f.trouser;
         if (k.species == "demon" || k.species == "frog" || k.species == "cat") leg = f.skin;
@@ -1564,8 +1566,8 @@ void Legs(CCanvas& c, const CFig& f) {
         }
         // Boots (or greaves' sabatons, bare feet for monks and beasts).
         double dir = i ? 1 : -1;
-        bool bare = Is(k, "monk") || k.species == "frog" || k.species == "cat" ||
-                    k.species == "golem";
+        bool bare =
+            Is(k, "monk") || k.species == "frog" || k.species == "cat" || k.species == "golem";
         C bootC = plate ? Shade(f.metal, 0.85) : bare ? f.skin : f.boot;
         P top = Lerp(kn, an, plate || bare ? 0.7 : 0.45);
         if (!bare || k.species == "frog") {
@@ -1608,13 +1610,12 @@ void TorsoPath(cairo_t* cr, const CFig& f, double grow = 0) {
     double ww = f.waistW + grow, hw = f.hipW + grow;
     cairo_move_to(cr, s0.x + 2, s0.y - 3);
     cairo_curve_to(cr, s0.x + 8, f.neck.y - 2, s1.x - 8, f.neck.y - 2, s1.x - 2, s1.y - 3);
-    cairo_curve_to(cr, s1.x + 4, s1.y + 4, s1.x + 1, f.chest.y + 6, f.waist.x + ww,
-                   f.waist.y);
-    cairo_curve_to(cr, f.waist.x + ww + 1, f.waist.y + 8, f.hip.x + hw, f.hip.y - 6,
-                   f.hip.x + hw, f.hip.y + 4);
+    cairo_curve_to(cr, s1.x + 4, s1.y + 4, s1.x + 1, f.chest.y + 6, f.waist.x + ww, f.waist.y);
+    cairo_curve_to(cr, f.waist.x + ww + 1, f.waist.y + 8, f.hip.x + hw, f.hip.y - 6, f.hip.x + hw,
+                   f.hip.y + 4);
     cairo_line_to(cr, f.hip.x - hw, f.hip.y + 4);
-    cairo_curve_to(cr, f.hip.x - hw, f.hip.y - 6, f.waist.x - ww - 1, f.waist.y + 8,
-                   f.waist.x - ww, f.waist.y);
+    cairo_curve_to(cr, f.hip.x - hw, f.hip.y - 6, f.waist.x - ww - 1, f.waist.y + 8, f.waist.x - ww,
+                   f.waist.y);
     cairo_curve_to(cr, s0.x - 1, f.chest.y + 6, s0.x - 4, s0.y + 4, s0.x + 2, s0.y - 3);
     cairo_close_path(cr);
 }
@@ -1649,8 +1650,7 @@ void Skirt(CCanvas& c, const CFig& f, double hemY, double flare, C col, bool fol
             double t = (i + 0.6) / 4.4;
             P a = Lerp(wl, wr, 0.15 + t * 0.7);
             double hx = left + (right - left) * (0.08 + t * 0.84);
-            Fold(c, a, {(a.x + hx) / 2 + sway * 0.2, (a.y + hemY) / 2}, {hx, hemY - 2}, col,
-                 1.3);
+            Fold(c, a, {(a.x + hx) / 2 + sway * 0.2, (a.y + hemY) / 2}, {hx, hemY - 2}, col, 1.3);
         }
     }
 }
@@ -1730,8 +1730,8 @@ void Mount(CCanvas& c, const CFig& f) {
     cairo_t* cr = c.cr();
     // The mount stands behind in profile, its head toward the viewer's left.
     bool dragon = f.type == 19, winged = f.type == 12;
-    C hide = dragon ? Mix(Hex("#3a6a3a"), Hex("#6a2a1a"), static_cast<double>(f.k->seed % 3) / 2)
-             : winged              ? Hex("#ece8e0")
+    C hide = dragon   ? Mix(Hex("#3a6a3a"), Hex("#6a2a1a"), static_cast<double>(f.k->seed % 3) / 2)
+             : winged ? Hex("#ece8e0")
              : f.type == 6 || f.type == 23 ? Hex("#b08050")
                                            : Hex("#6a4428");
     if (winged) {
@@ -1869,9 +1869,8 @@ void Blade(CCanvas& c, P hand, double ang, double len, double width, C steel, bo
     cairo_move_to(cr, base.x + n.x * width, base.y + n.y * width);
     cairo_curve_to(cr, mid.x + n.x * width, mid.y + n.y * width, tip.x + n.x * width * 0.6,
                    tip.y + n.y * width * 0.6, tip.x, tip.y);
-    cairo_curve_to(cr, tip.x - n.x * width * 0.4, tip.y - n.y * width * 0.4,
-                   mid.x - n.x * width, mid.y - n.y * width, base.x - n.x * width,
-                   base.y - n.y * width);
+    cairo_curve_to(cr, tip.x - n.x * width * 0.4, tip.y - n.y * width * 0.4, mid.x - n.x * width,
+                   mid.y - n.y * width, base.x - n.x * width, base.y - n.y * width);
     cairo_close_path(cr);
     MetalFill(c, steel, mid.x, mid.y, len * 0.5);
     Ink(c, 0.8);
@@ -1937,7 +1936,9 @@ void SpearHead(CCanvas& c, P tip, double ang, double len, int kind, C steel) {
 void Shield(CCanvas& c, const CFig& f, P centre, bool round) {
     cairo_t* cr = c.cr();
     const CLook& k = *f.k;
-    C field = f.skeleton ? Hex("#5a4a3a") : f.tabard ? Mix(k.cult.cloth, k.metal, 0.15) : k.cult.cloth;
+    C field = f.skeleton ? Hex("#5a4a3a")
+              : f.tabard ? Mix(k.cult.cloth, k.metal, 0.15)
+                         : k.cult.cloth;
     C rim = f.skeleton ? Hex("#6a5a48") : Is(k, "plate") ? f.metal : Hex("#8a6a3a");
     double w = 24 * std::min(1.15, f.bulk), h = 34 * std::min(1.15, f.bulk);
     if (round) {
@@ -1948,8 +1949,8 @@ void Shield(CCanvas& c, const CFig& f, P centre, bool round) {
         cairo_new_path(cr);
         cairo_arc(cr, centre.x, centre.y, w * 0.95, 0, 2 * M_PI);
         cairo_set_line_width(cr, 3.2);
-        cairo_pattern_t* p = cairo_pattern_create_linear(centre.x - w, centre.y - w,
-                                                         centre.x + w, centre.y + w);
+        cairo_pattern_t* p =
+            cairo_pattern_create_linear(centre.x - w, centre.y - w, centre.x + w, centre.y + w);
         C a = Mix(rim, {1, 1, 1, 1}, 0.5), b = Shade(rim, 0.5);
         cairo_pattern_add_color_stop_rgb(p, 0, a.r, a.g, a.b);
         cairo_pattern_add_color_stop_rgb(p, 1, b.r, b.g, b.b);
@@ -2094,10 +2095,10 @@ void Weapons(CCanvas& c, const CFig& f) {
             cairo_curve_to(cr, top.x + 4, top.y - 14, top.x + 16, top.y - 12, top.x + 12,
                            top.y + 2);
             Outline(c, 3.4, Hex("#5a3a1a"));
-            C glow = f.type == 26 ? Hex("#c080ff") : k.culture == "dark" ? Hex("#ff5060")
-                                                                       : Hex("#70d0ff");
-            SoftPatch(c, f.keyed, top.x + 6, top.y - 4, 15, 15, Mix(glow, {1, 1, 1, 1}, 0.2),
-                      0.25);
+            C glow = f.type == 26          ? Hex("#c080ff")
+                     : k.culture == "dark" ? Hex("#ff5060")
+                                           : Hex("#70d0ff");
+            SoftPatch(c, f.keyed, top.x + 6, top.y - 4, 15, 15, Mix(glow, {1, 1, 1, 1}, 0.2), 0.25);
             cairo_move_to(cr, top.x + 6, top.y - 12);
             cairo_line_to(cr, top.x + 11, top.y - 4);
             cairo_line_to(cr, top.x + 6, top.y + 4);
@@ -2131,8 +2132,8 @@ void Weapons(CCanvas& c, const CFig& f) {
                 cairo_fill(cr);
             }
             if (f.role == ERole::Angel)
-                SoftPatch(c, f.keyed, top.x + d.x * 12, top.y + d.y * 12, 14, 14,
-                          Hex("#fff2b0"), 0.3);
+                SoftPatch(c, f.keyed, top.x + d.x * 12, top.y + d.y * 12, 14, 14, Hex("#fff2b0"),
+                          0.3);
             break;
         }
         case ERole::Monk:
@@ -2240,16 +2241,14 @@ void Torso(CCanvas& c, const CFig& f) {
             double y = f.neck.y + 10 + i * 6.5, w = f.shW * (0.95 - i * 0.08);
             cairo_move_to(cr, f.neck.x - w, y + 5);
             cairo_curve_to(cr, f.neck.x - w * 0.9, y - 2, f.neck.x - 3, y - 1, f.neck.x, y);
-            cairo_curve_to(cr, f.neck.x + 3, y - 1, f.neck.x + w * 0.9, y - 2, f.neck.x + w,
-                           y + 5);
+            cairo_curve_to(cr, f.neck.x + 3, y - 1, f.neck.x + w * 0.9, y - 2, f.neck.x + w, y + 5);
         }
         Outline(c, 4.2, {0.1, 0.06, 0.05, 0.9});
         for (int i = 0; i < 5; ++i) {
             double y = f.neck.y + 10 + i * 6.5, w = f.shW * (0.95 - i * 0.08);
             cairo_move_to(cr, f.neck.x - w, y + 5);
             cairo_curve_to(cr, f.neck.x - w * 0.9, y - 2, f.neck.x - 3, y - 1, f.neck.x, y);
-            cairo_curve_to(cr, f.neck.x + 3, y - 1, f.neck.x + w * 0.9, y - 2, f.neck.x + w,
-                           y + 5);
+            cairo_curve_to(cr, f.neck.x + 3, y - 1, f.neck.x + w * 0.9, y - 2, f.neck.x + w, y + 5);
         }
         Outline(c, 2.4, Hex("#e6dcc2"));
         cairo_move_to(cr, f.sh[0].x, f.sh[0].y);
@@ -2301,8 +2300,8 @@ void Torso(CCanvas& c, const CFig& f) {
         // Muscle: pectorals and the line of the belly.
         for (int s = -1; s <= 1; s += 2) {
             cairo_move_to(cr, f.neck.x + s * 2, f.neck.y + 12);
-            cairo_curve_to(cr, f.neck.x + s * 10, f.neck.y + 20, f.neck.x + s * 16,
-                           f.neck.y + 20, f.neck.x + s * (f.shW - 2), f.neck.y + 12);
+            cairo_curve_to(cr, f.neck.x + s * 10, f.neck.y + 20, f.neck.x + s * 16, f.neck.y + 20,
+                           f.neck.x + s * (f.shW - 2), f.neck.y + 12);
         }
         cairo_move_to(cr, f.neck.x, f.neck.y + 20);
         cairo_line_to(cr, f.waist.x, f.waist.y + 4);
@@ -2404,7 +2403,7 @@ void Torso(CCanvas& c, const CFig& f) {
     cairo_curve_to(cr, f.waist.x + bw / 2, by + 6, f.waist.x - bw / 2, by + 6, f.waist.x - bw,
                    by + 3);
     cairo_close_path(cr);
-    C beltC = sash ? (Is(k, "monk") ? Hex("#2a1a14")
+    C beltC = sash ? (Is(k, "monk")    ? Hex("#2a1a14")
                       : Is(k, "ninja") ? k.cult.cloth
                                        : Mix(f.cloth2, pal::kCinnabar, 0.4))
                    : Hex("#3a2414");
@@ -2619,10 +2618,11 @@ void Scarf(CCanvas& c, const CFig& f) {
 void Beast(CCanvas& c, const CLook& k, bool keyed) {
     cairo_t* cr = c.cr();
     const std::string& s = k.species;
-    C hide = s == "wolf" ? Hex("#6a6a70") : s == "bear" ? Hex("#5a3a22")
-             : s == "scorpion" ? Hex("#a87a3a")
-                               : Mix(Hex("#8a2a1a"), Hex("#2a4a6a"),
-                                     static_cast<double>(k.seed % 5) / 4.0);
+    C hide = s == "wolf"   ? Hex("#6a6a70")
+             : s == "bear" ? Hex("#5a3a22")
+             : s == "scorpion"
+                 ? Hex("#a87a3a")
+                 : Mix(Hex("#8a2a1a"), Hex("#2a4a6a"), static_cast<double>(k.seed % 5) / 4.0);
     SoftPatch(c, keyed, 84, 232, 66, 7, {0.05, 0.04, 0.05, 0.55}, 0.55);
     if (s == "scorpion") {
         // Tail arching over the body, claws in front.
@@ -2752,8 +2752,8 @@ void DrawFigure(CCanvas& c, const CLook& k, int soldierType, double ox, double o
                        f.G - 40, f.hip.x + 8 + f.sway * 0.7, f.G - 4);
         Outline(c, 3, f.cloth2);
     } else if (f.skirt) {
-        C sk = Is(k, "samurai") ? f.cloth
-               : f.furs         ? Hex("#6a5038")
+        C sk = Is(k, "samurai")   ? f.cloth
+               : f.furs           ? Hex("#6a5038")
                : Is(k, "peasant") ? Shade(f.cloth, 0.9)
                                   : Mix(k.cloth, Hex("#000000"), 0.15);
         double hem = Lerp(f.hj[0], f.kn[0], Is(k, "samurai") ? 0.75 : 0.6).y;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "picture.h"
 #include "scene.h"
@@ -486,7 +486,8 @@ void EachPixel(CCanvas& c, int x0, int y0, int x1, int y1, F f) {
         auto* row = reinterpret_cast<std::uint32_t*>(d + py * stride);
         for (int px = x0; px < x1; ++px) {
             std::uint32_t p = row[px];
-            double r = ((p >> 16) & 255) / 255.0, g = ((p >> 8) & 255) / 255.0, b = (p & 255) / 255.0;
+            double r = ((p >> 16) & 255) / 255.0, g = ((p >> 8) & 255) / 255.0,
+                   b = (p & 255) / 255.0;
             f(px, py, r, g, b);
             auto q = [](double v) { return static_cast<std::uint32_t>(Clamp01(v) * 255 + 0.5); };
             row[px] = 0xff000000u | q(r) << 16 | q(g) << 8 | q(b);
@@ -504,7 +505,8 @@ void PaintSky(CCanvas& c, const CLight& l, double x, double y, double W, double 
                   double t = Clamp01((py - y) / h);
                   C base = t < 0.55 ? Mix(l.top, l.mid, t / 0.55)
                                     : Mix(l.mid, l.horizon, (t - 0.55) / 0.45);
-                  double dx = px - sx, dy = (py - sy) * 1.3, d2 = (dx * dx + dy * dy) / (sunR * sunR);
+                  double dx = px - sx, dy = (py - sy) * 1.3,
+                         d2 = (dx * dx + dy * dy) / (sunR * sunR);
                   double glow = std::exp(-d2 * 2.2) * (l.night ? 0.35 : 0.75);
                   base = Mix(base, l.sun, Clamp01(glow));
                   // Clouds: stretched fractal noise, lit on the side facing the sun.
@@ -585,9 +587,9 @@ void PaintSky(CCanvas& c, const CLight& l, double x, double y, double W, double 
 }
 
 // A range of ridges with its height per column, lit facets and snow caps; returns the heights.
-std::vector<double> MountainRange(CCanvas& c, double x, double W, double bottom, double base, double amp,
-                          double scale, std::uint32_t seed, C col, C lit, bool jagged,
-                          double snowLine, C snow) {
+std::vector<double> MountainRange(CCanvas& c, double x, double W, double bottom, double base,
+                                  double amp, double scale, std::uint32_t seed, C col, C lit,
+                                  bool jagged, double snowLine, C snow) {
     cairo_t* cr = c.cr();
     int n = static_cast<int>(W / 2) + 2;
     std::vector<double> top(static_cast<size_t>(n));
@@ -682,8 +684,7 @@ void Palm(CCanvas& c, double x, double ground, double s, C col) {
         double a = -M_PI * (0.05 + i * 0.15);
         double ex = tx + std::cos(a) * s * 0.5, ey = ty - std::sin(a) * s * 0.15 + s * 0.15;
         cairo_move_to(cr, tx, ty);
-        cairo_curve_to(cr, tx + std::cos(a) * s * 0.3, ty - s * 0.2, ex, ey - s * 0.1, ex,
-                       ey);
+        cairo_curve_to(cr, tx + std::cos(a) * s * 0.3, ty - s * 0.2, ex, ey - s * 0.1, ex, ey);
     }
     c.Colour(col);
     cairo_set_line_width(cr, s * 0.05);
@@ -703,8 +704,8 @@ void Person(CCanvas& c, double x, double ground, double h, C col, int kind, CRng
         c.Colour(col);
         cairo_fill(cr);
         for (int l = 0; l < 4; ++l)
-            c.FillRect(x - h * 0.34 + l * h * 0.2 + (l % 2) * h * 0.04, ground - h * 0.5,
-                       h * 0.05, h * 0.5, col);
+            c.FillRect(x - h * 0.34 + l * h * 0.2 + (l % 2) * h * 0.04, ground - h * 0.5, h * 0.05,
+                       h * 0.5, col);
         cairo_move_to(cr, x + h * 0.3, ground - h * 0.6);
         cairo_line_to(cr, x + h * 0.52, ground - h * 0.88);
         cairo_line_to(cr, x + h * 0.58, ground - h * 0.78);
@@ -798,7 +799,8 @@ void Reflect(CCanvas& c, double x, double W, double line, double bottom, C water
     int ww = c.W(), hh = c.H();
     std::vector<std::uint32_t> src(static_cast<size_t>(ww * hh));
     for (int py = 0; py < hh; ++py)
-        std::memcpy(&src[static_cast<size_t>(py * ww)], d + py * stride, static_cast<size_t>(ww) * 4);
+        std::memcpy(&src[static_cast<size_t>(py * ww)], d + py * stride,
+                    static_cast<size_t>(ww) * 4);
     EachPixel(c, x0, y0, x1, y1, [&](int px, int py, double& r, double& g, double& b) {
         double depth = (py - line) / std::max(1.0, bottom - line);
         double ripple = (FractalNoise(px * 0.01, py * 0.35, seed, 2) - 0.5) * (4 + depth * 18);
@@ -806,7 +808,8 @@ void Reflect(CCanvas& c, double x, double W, double line, double bottom, C water
         int sx = std::clamp(px + static_cast<int>(ripple), 0, ww - 1);
         sy = std::clamp(sy, 0, hh - 1);
         std::uint32_t p = src[static_cast<size_t>(sy * ww + sx)];
-        double rr = ((p >> 16) & 255) / 255.0, rg = ((p >> 8) & 255) / 255.0, rb = (p & 255) / 255.0;
+        double rr = ((p >> 16) & 255) / 255.0, rg = ((p >> 8) & 255) / 255.0,
+               rb = (p & 255) / 255.0;
         double keep = 0.62 - depth * 0.25;
         double band = FractalNoise(px * 0.004, py * 0.6, seed + 5, 2);
         double sparkle = band > 0.72 ? (band - 0.72) * 0.7 : 0;
@@ -864,8 +867,10 @@ void Hall(CCanvas& c, const CWords& w, const CLight& l, double x, double y, doub
     cairo_t* cr = c.cr();
     CRng rng(seed);
     bool temple = w.Has("temple"), tent = w.Has("tent"), dungeon = w.Has("dungeon");
-    C wall = tent ? Hex("#8a6a40") : temple ? Hex("#cfc2a4") : dungeon ? Hex("#3a3834")
-                                                                       : Hex("#6a2a1c");
+    C wall = tent      ? Hex("#8a6a40")
+             : temple  ? Hex("#cfc2a4")
+             : dungeon ? Hex("#3a3834")
+                       : Hex("#6a2a1c");
     if (l.night) wall = Shade(wall, 0.55);
     double vx = x + W * rng.Range(0.42, 0.58);  // the vanishing point's column
     double backT = y + H * 0.18, backB = y + H * 0.62, backL = x + W * 0.3, backR = x + W * 0.7;
@@ -987,7 +992,8 @@ void Hall(CCanvas& c, const CWords& w, const CLight& l, double x, double y, doub
     } else if (tent) {  // a map table and a lantern
         c.FillRect(vx - W * 0.16, y + H * 0.68, W * 0.32, H * 0.03, Hex("#4a2a14"));
         c.FillRect(vx - W * 0.14, y + H * 0.66, W * 0.28, H * 0.02, Hex("#d8c8a0"));
-        for (double lx : {-0.14, 0.13}) c.FillRect(vx + W * lx, y + H * 0.71, 4, H * 0.12, Hex("#3a2010"));
+        for (double lx : {-0.14, 0.13})
+            c.FillRect(vx + W * lx, y + H * 0.71, 4, H * 0.12, Hex("#3a2010"));
         c.RadialGlow(vx + W * 0.2, y + H * 0.32, H * 0.25, {1, 0.75, 0.35, 0.45}, {1, 0.6, 0.2, 0});
         c.FillRect(vx + W * 0.2 - 3, y + H * 0.3, 6, 9, Hex("#ffd070"));
     } else {  // a long table for a council or a feast
@@ -1031,24 +1037,31 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
         return;
     }
     const bool mountains = w.Has("mountains"), snow = w.Has("snow"), desert = w.Has("desert"),
-               sea = w.Has("sea") || w.Has("harbour"), lake = w.Has("lake"),
-               abyss = l.abyss, marsh = w.Has("marsh");
+               sea = w.Has("sea") || w.Has("harbour"), lake = w.Has("lake"), abyss = l.abyss,
+               marsh = w.Has("marsh");
     const double horizon = y + H * (w.Has("low") ? 0.7 : w.Has("high") ? 0.45 : 0.58);
     PaintSky(c, l, x, y, W, horizon + 2, seed);
     if (!abyss && !l.night && rng.Chance(0.6)) Birds(c, x, y, W, H, Shade(l.cloudDark, 0.5), rng);
 
     // Ranges from far to near, each hazier the farther it is.
-    C nearC = desert ? Hex("#a87a40") : snow ? Hex("#a8b4c4") : abyss ? Hex("#1a0a10")
-                                                                      : Hex("#2a3a30");
-    if (l.night) nearC = Shade(nearC, 0.4);
-    else if (l.dusk) nearC = Mix(nearC, Hex("#3a2030"), 0.35);
+    C nearC = desert  ? Hex("#a87a40")
+              : snow  ? Hex("#a8b4c4")
+              : abyss ? Hex("#1a0a10")
+                      : Hex("#2a3a30");
+    if (l.night)
+        nearC = Shade(nearC, 0.4);
+    else if (l.dusk)
+        nearC = Mix(nearC, Hex("#3a2030"), 0.35);
     int layers = mountains ? 5 : 4;
     double waterLine = horizon + H * 0.02;
     bool water = sea || lake;
     for (int i = 0; i < layers; ++i) {
         double t = i / (layers - 1.0);
         if (water && i >= layers - 1) break;  // the nearest range would stand in the water
-        double amp = (mountains ? H * 0.42 : abyss ? H * 0.36 : desert ? H * 0.08 : H * 0.13) *
+        double amp = (mountains ? H * 0.42
+                      : abyss   ? H * 0.36
+                      : desert  ? H * 0.08
+                                : H * 0.13) *
                      (1 - t * 0.55);
         C col = Mix(Mix(l.haze, nearC, 0.25), nearC, t * t);
         col = Mix(col, l.horizon, 0.35 * (1 - t));
@@ -1057,8 +1070,8 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
         C snowC = Mix(Hex("#f4f6fa"), l.haze, 0.3 + 0.4 * (1 - t));
         if (l.dusk) snowC = Mix(snowC, l.sun, 0.3);
         if (l.night) snowC = Shade(snowC, 0.5);
-        MountainRange(c, x, W, y + H, base, amp, W * (mountains ? 0.28 - t * 0.1 : 0.35), seed + i * 31u,
-              col, l.sun, mountains || abyss, snowLine, snowC);
+        MountainRange(c, x, W, y + H, base, amp, W * (mountains ? 0.28 - t * 0.1 : 0.35),
+                      seed + i * 31u, col, l.sun, mountains || abyss, snowLine, snowC);
         Mist(c, x, W, base, H * 0.06, l.haze, 0.45 * (1 - t * 0.5));
     }
     // Far castle or ruins on the skyline.
@@ -1080,8 +1093,8 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
         cairo_move_to(cr, x, y + H);
         cairo_curve_to(cr, x + W * 0.2, ground + H * 0.1, x + W * 0.3, ground + H * 0.08,
                        x + W * 0.45, ground + H * 0.09);
-        cairo_curve_to(cr, x + W * 0.6, ground + H * 0.08, x + W * 0.8, ground + H * 0.12,
-                       x + W, y + H);
+        cairo_curve_to(cr, x + W * 0.6, ground + H * 0.08, x + W * 0.8, ground + H * 0.12, x + W,
+                       y + H);
         cairo_close_path(cr);
         c.Colour(Hex("#08030a"));
         cairo_fill(cr);
@@ -1090,28 +1103,34 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
         for (int i = 0; i < 40; ++i)  // embers
             c.FillRect(x + W * rng.Range(0.2, 0.7), ground + H * rng.Range(-0.3, 0.12), 2, 2,
                        {1, rng.Range(0.4, 0.8), 0.2, rng.Range(0.4, 0.9)});
-        for (int i = 0; i < 3; ++i) Smoke(c, x + W * rng.Range(0.3, 0.6), ground + H * 0.1, H * 0.5, 30, {0.15, 0.05, 0.05}, rng);
+        for (int i = 0; i < 3; ++i)
+            Smoke(c, x + W * rng.Range(0.3, 0.6), ground + H * 0.1, H * 0.5, 30, {0.15, 0.05, 0.05},
+                  rng);
     }
     if (water) {
         C wc = l.water;
         c.FillRect(x, waterLine, W, y + H - waterLine, wc);
     }
     if (!water && !abyss) {
-        C g1 = desert ? Hex("#d8a860") : snow ? Hex("#e8ecf2") : marsh ? Hex("#4a5a3a")
-                                                                       : Hex("#567a34");
-        if (l.night) g1 = Shade(Mix(g1, Hex("#203050"), 0.4), 0.45);
-        else if (l.dusk) g1 = Mix(g1, Hex("#7a4a3a"), 0.3);
+        C g1 = desert  ? Hex("#d8a860")
+               : snow  ? Hex("#e8ecf2")
+               : marsh ? Hex("#4a5a3a")
+                       : Hex("#567a34");
+        if (l.night)
+            g1 = Shade(Mix(g1, Hex("#203050"), 0.4), 0.45);
+        else if (l.dusk)
+            g1 = Mix(g1, Hex("#7a4a3a"), 0.3);
         if (desert) {
             // Dunes with a lit face and a shaded one.
             for (int i = 0; i < 4; ++i) {
                 double dy = ground + H * (0.02 + i * 0.09), amp = H * (0.05 + i * 0.02);
                 C dc = Mix(Mix(g1, l.haze, 0.5 * (1 - i / 3.0)), l.sun, 0.1);
                 MountainRange(c, x, W, y + H, dy, amp, W * (0.4 + i * 0.1), seed + 700 + i, dc,
-                      Mix(l.sun, {1, 1, 1, 1}, 0.3), false, 1e9, dc);
+                              Mix(l.sun, {1, 1, 1, 1}, 0.3), false, 1e9, dc);
             }
         } else {
             MountainRange(c, x, W, y + H, ground + H * 0.1, H * 0.07, W * 0.5, seed + 400, g1,
-                  l.sun, false, 1e9, g1);
+                          l.sun, false, 1e9, g1);
             c.Grain(x, ground, W, y + H - ground, 0.14, seed + 401, 24, 5);
         }
     }
@@ -1133,8 +1152,8 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
         } else {
             c.FillRect(cx - s * 1.5, cg - s * 0.2, s * 3, s * 0.22, Mix(nearC, l.haze, 0.2));
         }
-        Castle(c, cx, cg - (water ? s * 0.18 : 0), s, body, l.night ? Hex("#1a1a2a") : Hex("#4a3a5a"),
-               lit, seed + 7);
+        Castle(c, cx, cg - (water ? s * 0.18 : 0), s, body,
+               l.night ? Hex("#1a1a2a") : Hex("#4a3a5a"), lit, seed + 7);
         if (w.Has("siege") || w.Has("fire")) {
             Smoke(c, cx - s * 0.4, cg - s, H * 0.45, 40, {0.15, 0.13, 0.12}, rng);
             Smoke(c, cx + s * 0.5, cg - s * 0.8, H * 0.35, 50, {0.18, 0.16, 0.14}, rng);
@@ -1145,7 +1164,8 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
         C rc = Mix(Hex("#8a8478"), l.haze, 0.25);
         if (l.night) rc = Shade(rc, 0.45);
         for (int i = 0; i < 6; ++i) {
-            double rx = x + W * (0.15 + i * 0.13) + rng.Range(-10, 10), rh = H * rng.Range(0.08, 0.22);
+            double rx = x + W * (0.15 + i * 0.13) + rng.Range(-10, 10),
+                   rh = H * rng.Range(0.08, 0.22);
             c.VGradient(rx, ground + H * 0.06 - rh, W * 0.03, rh, Shade(rc, 1.2), Shade(rc, 0.7));
             if (i % 2 == 0) c.FillRect(rx - 4, ground + H * 0.06 - rh - 5, W * 0.03 + 8, 5, rc);
         }
@@ -1167,7 +1187,8 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
             cairo_fill(cr);
             if (lit) c.FillRect(hx - hs * 0.5, hy - hs * 0.7, hs * 0.35, hs * 0.35, Hex("#ffc860"));
             if (rng.Chance(0.3))
-                Smoke(c, hx + hs * 0.6, hy - hs * 1.6, H * 0.12, 14, Mix(l.haze, {0.4, 0.4, 0.4}, 0.5), rng);
+                Smoke(c, hx + hs * 0.6, hy - hs * 1.6, H * 0.12, 14,
+                      Mix(l.haze, {0.4, 0.4, 0.4}, 0.5), rng);
         }
     }
     if (w.Has("harbour") || sea) {
@@ -1181,7 +1202,8 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
         if (w.Has("harbour")) {  // a pier
             c.FillRect(x + W * 0.05, waterLine + H * 0.12, W * 0.4, H * 0.02, Hex("#4a3020"));
             for (int i = 0; i < 8; ++i)
-                c.FillRect(x + W * (0.06 + i * 0.05), waterLine + H * 0.12, 3, H * 0.06, Hex("#3a2418"));
+                c.FillRect(x + W * (0.06 + i * 0.05), waterLine + H * 0.12, 3, H * 0.06,
+                           Hex("#3a2418"));
         }
     }
     if (w.Has("bridge") && !water) {
@@ -1196,7 +1218,8 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
     if (w.Has("river") && !water) {
         C wc = l.water;
         cairo_move_to(cr, x + W * 0.46, ground + H * 0.04);
-        cairo_curve_to(cr, x + W * 0.3, y + H * 0.8, x + W * 0.62, y + H * 0.86, x + W * 0.42, y + H);
+        cairo_curve_to(cr, x + W * 0.3, y + H * 0.8, x + W * 0.62, y + H * 0.86, x + W * 0.42,
+                       y + H);
         cairo_line_to(cr, x + W * 0.82, y + H);
         cairo_curve_to(cr, x + W * 0.76, y + H * 0.82, x + W * 0.5, y + H * 0.78, x + W * 0.5,
                        ground + H * 0.04);
@@ -1219,7 +1242,8 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
             double gy = ground + H * (0.02 + 0.06 * t);
             int n = 26 - row * 4;
             for (int i = 0; i < n; ++i) {
-                double tx = x + W * rng.Range(-0.02, 1.02), s = H * (0.07 + 0.1 * t) * rng.Range(0.7, 1.3);
+                double tx = x + W * rng.Range(-0.02, 1.02),
+                       s = H * (0.07 + 0.1 * t) * rng.Range(0.7, 1.3);
                 if (w.Has("river") && tx > x + W * 0.36 && tx < x + W * 0.62 && row > 1) continue;
                 if (marsh || rng.Chance(0.35))
                     LeafTree(c, tx, gy + rng.Range(0, H * 0.03), s, col, rng);
@@ -1309,7 +1333,10 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
             for (double px = x + rng.Range(0, 10); px < x + W; px += ph * rng.Range(0.5, 1.4)) {
                 if (rng.Chance(0.2)) continue;
                 Person(c, px, ry + rng.Range(-2, 2), ph * rng.Range(0.9, 1.1), sil,
-                       rng.Chance(0.12) ? 3 : rng.Chance(0.7) ? 2 : 1, rng);
+                       rng.Chance(0.12)  ? 3
+                       : rng.Chance(0.7) ? 2
+                                         : 1,
+                       rng);
             }
             for (int b = 0; b < 3; ++b)
                 Banner(c, x + W * rng.Range(0.05, 0.95), ry - ph * 2.6, ph * 2.4,
@@ -1337,15 +1364,19 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
         int n = 1 + rng.Int(3);
         double px = x + W * rng.Range(0.2, 0.8), py = ground + H * rng.Range(0.2, 0.3);
         for (int i = 0; i < n; ++i)
-            Person(c, px + i * H * 0.03, py, H * 0.06, {0.08, 0.06, 0.05, 1}, i == 0 && rng.Chance(0.4) ? 3 : 1, rng);
+            Person(c, px + i * H * 0.03, py, H * 0.06, {0.08, 0.06, 0.05, 1},
+                   i == 0 && rng.Chance(0.4) ? 3 : 1, rng);
     }
     if (w.Has("dragon")) {
         double dx = x + W * rng.Range(0.55, 0.8), dy = y + H * 0.25, s = H * 0.14;
         cairo_move_to(cr, dx - s * 1.6, dy + s * 0.2);
         cairo_curve_to(cr, dx - s * 0.8, dy - s * 0.9, dx - s * 0.2, dy - s * 0.2, dx, dy);
-        cairo_curve_to(cr, dx + s * 0.2, dy - s * 0.2, dx + s * 0.8, dy - s * 0.9, dx + s * 1.6, dy + s * 0.2);
-        cairo_curve_to(cr, dx + s * 0.6, dy - s * 0.1, dx + s * 0.2, dy + s * 0.3, dx, dy + s * 0.4);
-        cairo_curve_to(cr, dx - s * 0.2, dy + s * 0.3, dx - s * 0.6, dy - s * 0.1, dx - s * 1.6, dy + s * 0.2);
+        cairo_curve_to(cr, dx + s * 0.2, dy - s * 0.2, dx + s * 0.8, dy - s * 0.9, dx + s * 1.6,
+                       dy + s * 0.2);
+        cairo_curve_to(cr, dx + s * 0.6, dy - s * 0.1, dx + s * 0.2, dy + s * 0.3, dx,
+                       dy + s * 0.4);
+        cairo_curve_to(cr, dx - s * 0.2, dy + s * 0.3, dx - s * 0.6, dy - s * 0.1, dx - s * 1.6,
+                       dy + s * 0.2);
         c.Colour({0.08, 0.05, 0.06, 0.92});
         cairo_fill(cr);
     }
@@ -1387,7 +1418,8 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
                 cairo_set_line_width(cr, 4);
                 cairo_stroke(cr);
                 for (int i = 0; i < 26; ++i) {  // leaves, a little lit at their upper left
-                    double lx = ex + dir * W * rng.Range(-0.02, 0.2), ly = y + H * rng.Range(-0.05, 0.2);
+                    double lx = ex + dir * W * rng.Range(-0.02, 0.2),
+                           ly = y + H * rng.Range(-0.05, 0.2);
                     double lr = H * rng.Range(0.02, 0.045);
                     cairo_arc(cr, lx, ly, lr, 0, 2 * M_PI);
                     c.Colour(fg);
@@ -1445,7 +1477,8 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
             c.Colour({1, 1, 1, rng.Range(0.4, 0.85)});
             cairo_fill(cr);
         }
-    if (w.Has("fog")) c.VGradient(x, y + H * 0.3, W, H * 0.7, {1, 1, 1, 0}, {l.haze.r, l.haze.g, l.haze.b, 0.55});
+    if (w.Has("fog"))
+        c.VGradient(x, y + H * 0.3, W, H * 0.7, {1, 1, 1, 0}, {l.haze.r, l.haze.g, l.haze.b, 0.55});
     // Atmosphere: haze at the horizon, the veil of the hour, vignette.
     c.VGradient(x, horizon - H * 0.1, W, H * 0.14, {l.haze.r, l.haze.g, l.haze.b, 0},
                 {l.haze.r, l.haze.g, l.haze.b, 0.12});
@@ -1494,27 +1527,45 @@ void AddScenePictures(const CArt& art, CPictures& out) {
         if (words.empty()) {
             // Neighbouring numbers step far apart through the places and the hours.
             static const char* kTimes[] = {"day", "dusk", "night", "dawn"};
-            static const char* kPlaces[] = {
-                "mountains castle",         "hills town river",
-                "interior throne",          "forest river travellers",
-                "hills camp",               "sea castle left",
-                "desert oasis",             "snow mountains travellers",
-                "marsh forest",             "hills battle army",
-                "interior temple",          "lake forest castle right",
-                "harbour sea town",         "abyss",
-                "desert pyramid army",      "mountains lake",
-                "interior hall",            "hills ruins travellers",
-                "snow forest camp",         "interior tent",
-                "sea open",                 "hills village bridge river",
-                "mountains army",           "desert castle",
-                "castle siege army fire",   "lake village",
-                "mountains forest dragon",  "interior dungeon",
-                "high hills castle big",    "snow castle"};
+            static const char* kPlaces[] = {"mountains castle",
+                                            "hills town river",
+                                            "interior throne",
+                                            "forest river travellers",
+                                            "hills camp",
+                                            "sea castle left",
+                                            "desert oasis",
+                                            "snow mountains travellers",
+                                            "marsh forest",
+                                            "hills battle army",
+                                            "interior temple",
+                                            "lake forest castle right",
+                                            "harbour sea town",
+                                            "abyss",
+                                            "desert pyramid army",
+                                            "mountains lake",
+                                            "interior hall",
+                                            "hills ruins travellers",
+                                            "snow forest camp",
+                                            "interior tent",
+                                            "sea open",
+                                            "hills village bridge river",
+                                            "mountains army",
+                                            "desert castle",
+                                            "castle siege army fire",
+                                            "lake village",
+                                            "mountains forest dragon",
+                                            "interior dungeon",
+                                            "high hills castle big",
+                                            "snow castle"};
             constexpr int kCount = sizeof kPlaces / sizeof kPlaces[0];
-            words = std::string(kTimes[(i + i / 5) % 4]) + " " + kPlaces[(i * 7 + i / kCount) % kCount];
-            if (i % 11 == 3) words += " storm";
-            else if (i % 9 == 4) words += " fog";
-            else if (i % 13 == 6) words += " rain";
+            words =
+                std::string(kTimes[(i + i / 5) % 4]) + " " + kPlaces[(i * 7 + i / kCount) % kCount];
+            if (i % 11 == 3)
+                words += " storm";
+            else if (i % 9 == 4)
+                words += " fog";
+            else if (i % 13 == 6)
+                words += " rain";
         }
         bool tall = words.find("tall") != std::string::npos;
         std::uint64_t seed = Hash64("script" + std::string(buf));
