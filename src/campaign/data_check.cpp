@@ -40,24 +40,12 @@ class CChecker {
     }
     static std::string U(std::string_view big5) { return Big5ToUtf8(big5); }
 
-    // Column counts of every data line, from the raw bytes.
+    // The header titles and the column count of every data line, from the raw bytes.
     void Columns() {
-        struct CShape {
-            int id;
-            const char* name;
-            int columns;
-            int shortFrom;
-        };
-        static constexpr CShape kShapes[] = {
-            {kTableWarriors, "warriors", 30, 239},       {kTableCountries, "countries", 34, -1},
-            {kTableFactions, "factions", 76, -1},        {kTableTechniques, "techniques", 34, -1},
-            {kTableSoldiers, "soldier types", 33, -1},   {kTableItems, "items", 10, -1},
-            {kTablePersuade, "persuasion pairs", 3, -1}, {kTableImages, "image catalogue", 3, -1},
-        };
-        for (const auto& s : kShapes) {
-            auto bytes = m_Tables.Open(s.id);
+        for (const CTableShape* s : kParamTables) {
+            auto bytes = m_Tables.Open(s->id);
             if (!bytes) {
-                Problem("table %d (%s) is missing", s.id, s.name);
+                Problem("table %d (%s) is missing", s->id, s->name);
                 continue;
             }
             std::string_view text = ParamTable(*bytes).Text();
@@ -68,12 +56,15 @@ class CChecker {
                 std::string_view l = text.substr(pos, lf == std::string_view::npos ? lf : lf - pos);
                 ++lineNo;
                 std::int32_t key = -1;
-                if (ToInt(l, key) && key >= 0 && lineNo > 1) {
+                if (lineNo == 1) {
+                    for (const auto& m : CompareHeader(s->columns, U(l)))
+                        Problem("table %d (%s), line 1: %s", s->id, s->name, m.message);
+                } else if (ToInt(l, key) && key >= 0) {
                     int fields = static_cast<int>(std::count(l.begin(), l.end(), ',')) + 1;
-                    int want = s.columns - (s.shortFrom >= 0 && key >= s.shortFrom ? 1 : 0);
+                    int want = s->ColumnsOf(key);
                     if (fields != want)
-                        Problem("table %d (%s), line %d: row %d has %d columns, needs %d", s.id,
-                                s.name, lineNo, key, fields, want);
+                        Problem("table %d (%s), line %d: row %d has %d columns, needs %d", s->id,
+                                s->name, lineNo, key, fields, want);
                 }
                 if (lf == std::string_view::npos) break;
                 pos = lf + 1;
@@ -82,33 +73,30 @@ class CChecker {
     }
 
     template <typename Record>
-    void IdSet(const char* name, const std::vector<Record>& records, std::vector<int> want) {
+    void IdSet(const CTableShape& shape, const std::vector<Record>& records) {
+        if (shape.keys.empty()) {
+            if (shape.rows >= 0 && static_cast<int>(records.size()) != shape.rows)
+                Problem("%s: %d rows, expected %d", shape.name, static_cast<int>(records.size()),
+                        shape.rows);
+            return;
+        }
         std::vector<int> have;
-        for (const auto& r : records) have.push_back(r.m_Id);
+        if constexpr (requires(const Record& r) { r.m_Id; })
+            for (const auto& r : records) have.push_back(r.m_Id);
+        std::vector<int> want = shape.Keys();
         if (have != want)
-            Problem("%s: %d rows loaded, ids not exactly the %d expected", name,
+            Problem("%s: %d rows loaded, ids not exactly the %d expected", shape.name,
                     static_cast<int>(have.size()), static_cast<int>(want.size()));
     }
 
-    static std::vector<int> Range(int a, int b) {
-        std::vector<int> v;
-        for (int i = a; i <= b; ++i) v.push_back(i);
-        return v;
-    }
-
     void Ids() {
-        IdSet("warriors", g.m_WarriorList.Records(), Range(0, 301));
-        IdSet("countries", g.m_CountryList.Records(), Range(0, 39));
-        std::vector<int> factions = Range(0, 44);
-        for (int i : Range(50, 55)) factions.push_back(i);
-        for (int i : Range(60, 68)) factions.push_back(i);
-        IdSet("factions", g.m_ArmyList.Records(), factions);
-        IdSet("techniques", g.m_MazicList.Records(), Range(1, 148));
-        IdSet("soldier types", g.m_SoldierList.Records(), Range(0, 30));
-        IdSet("items", g.m_ItemList.Records(), Range(0, 8));
-        if (g.m_PersuadeList.Records().size() != 13)
-            Problem("persuasion pairs: %d rows, expected 13",
-                    static_cast<int>(g.m_PersuadeList.Records().size()));
+        IdSet(kShapeWarriors, g.m_WarriorList.Records());
+        IdSet(kShapeCountries, g.m_CountryList.Records());
+        IdSet(kShapeFactions, g.m_ArmyList.Records());
+        IdSet(kShapeTechniques, g.m_MazicList.Records());
+        IdSet(kShapeSoldiers, g.m_SoldierList.Records());
+        IdSet(kShapeItems, g.m_ItemList.Records());
+        IdSet(kShapePersuade, g.m_PersuadeList.Records());
     }
 
     void Warriors() {
@@ -309,9 +297,10 @@ class CChecker {
     }
 
     void Dialogue() {
-        const CDialogueTables* d = &BuiltInDialogue();
-        if (d->phrases.size() != 13 * 26 || d->situations.size() != 6 * 13 * 25 ||
-            d->months.size() != 13 * 12 * 2)
+        const CDialogueTables& d = BuiltInDialogue();
+        if (d.phrases.size() != kLinesPhrases.Entries() ||
+            d.situations.size() != kLinesSituations.Entries() ||
+            d.months.size() != kLinesMonths.Entries())
             Problem("the dialogue tables do not have their shape");
     }
 

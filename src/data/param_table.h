@@ -12,19 +12,9 @@
 #include <string>
 #include <string_view>
 
-namespace valdane {
+#include "data/table_shapes.h"
 
-// Ids of the tables the program carries.
-enum : int {
-    kTableWarriors = 140,
-    kTableCountries = 142,
-    kTableFactions = 143,
-    kTableImages = 144,
-    kTableTechniques = 147,
-    kTableSoldiers = 152,
-    kTableItems = 154,
-    kTablePersuade = 162,
-};
+namespace valdane {
 
 // Where tables come from: the program's own (the default) or a test's fixtures.
 class ITableSource {

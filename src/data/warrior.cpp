@@ -141,6 +141,11 @@ void CWarriorList::Serialize(CArchive& ar) {
     for (auto& w : m_Records) w.Serialize(ar);
 }
 
+// The dialogue sets are one numbering across the three dialogue tables.
+static_assert(kLinesSituations.indices[1].count == CLineTables::kSets &&
+              kLinesMonths.indices[0].count == CLineTables::kSets);
+static_assert(kLinesMonths.indices[1].first == 1 && kLinesMonths.indices[1].count == 12);
+
 std::string CLineTables::At(std::span<const std::string_view> table, size_t index) {
     return index < table.size() ? std::string(table[index]) : std::string();
 }
@@ -165,9 +170,9 @@ std::string CLineTables::SituationLine(const CWarrior* w, int situation, int ent
 std::string CLineTables::MonthLine(const CWarrior* w, int month) const {
     if (!w || !m_Tables || w->m_Dialogue < 0 || w->m_Dialogue >= kSets || month < 1 || month > 12)
         return {};
-    int variant = Random(2);
+    int variant = Random(kMonthVariants);
     return At(m_Tables->months,
-              static_cast<size_t>((w->m_Dialogue * 12 + (month - 1)) * 2 + variant));
+              static_cast<size_t>((w->m_Dialogue * 12 + (month - 1)) * kMonthVariants + variant));
 }
 
 }  // namespace valdane

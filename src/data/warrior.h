@@ -104,10 +104,11 @@ struct CDialogueTables {
 
 class CLineTables {
   public:
-    static constexpr int kSets = 13;
-    static constexpr int kPhrases = 26;
-    static constexpr int kSituations = 6;
-    static constexpr int kSituationEntries = 25;
+    static constexpr int kSets = kLinesPhrases.indices[0].count;
+    static constexpr int kPhrases = kLinesPhrases.indices[1].count;
+    static constexpr int kSituations = kLinesSituations.indices[0].count;
+    static constexpr int kSituationEntries = kLinesSituations.indices[2].count;
+    static constexpr int kMonthVariants = kLinesMonths.indices[2].count;
 
     explicit CLineTables(const CDialogueTables* tables = nullptr) : m_Tables(tables) {}
     void SetTables(const CDialogueTables* tables) { m_Tables = tables; }

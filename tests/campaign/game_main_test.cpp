@@ -199,5 +199,49 @@ TEST(DataCheckTest, TheGamesOwnTablesCheckOut) {
     for (const auto& p : result.problems) ADD_FAILURE() << p;
 }
 
+// The program's own tables, one of them with a piece of its header replaced.
+class CDamagedHeader final : public ITableSource {
+  public:
+    CDamagedHeader(int id, std::string_view from, std::string_view to) : m_Id(id) {
+        m_Bytes = std::string(*BuiltInTables().Open(id));
+        size_t at = m_Bytes.find(from);
+        if (at < m_Bytes.find('\n')) m_Bytes.replace(at, from.size(), to);
+    }
+    std::optional<std::string_view> Open(int id) const override {
+        return id == m_Id ? std::optional<std::string_view>(m_Bytes) : BuiltInTables().Open(id);
+    }
+
+  private:
+    int m_Id;
+    std::string m_Bytes;
+};
+
+TEST(DataCheckTest, ACarriedTableWithAMovedOrRenamedColumnIsReported) {
+    struct CCase {
+        int id;
+        std::string_view from, to;
+        std::vector<std::string> problems;
+    };
+    const CCase cases[] = {
+        {kTablePersuade,
+         "說服者,被說服者"_b5,
+         "被說服者,說服者"_b5,
+         {"table 162 (persuasion pairs), line 1: column 1 is titled '被說服者', expected '說服者' "
+          "('被說服者' belongs in column 2)",
+          "table 162 (persuasion pairs), line 1: column 2 is titled '說服者', expected '被說服者' "
+          "('說服者' belongs in column 1)"}},
+        {kTableCountries,
+         "國力"_b5,
+         "國勢"_b5,
+         {"table 142 (countries), line 1: column 4 is titled '國勢', expected '國力'"}},
+    };
+    CGameMain g;
+    g.InitCampaign();
+    for (const auto& c : cases) {
+        CDamagedHeader tables(c.id, c.from, c.to);
+        EXPECT_EQ(CheckGameData(g, tables).problems, c.problems);
+    }
+}
+
 }  // namespace
 }  // namespace valdane

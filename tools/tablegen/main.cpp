@@ -7,19 +7,23 @@
 //       converts content/tables/*.csv (parameter tables) and content/lines/*.csv (dialogue)
 //       into a C++ source holding their bytes.
 //
-// Every table is checked for its shape on the way: a damaged table stops the build with a
-// message naming the file and line.
+// Every table is checked on the way against its shape in data/table_shapes.h (column titles,
+// column count, keys): a damaged table stops the build with a message naming the file and
+// line, and the column where one is at fault.
 #include <iconv.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/big5.h"
+#include "data/table_shapes.h"
 
 using valdane::Utf8ToBig5;
 
@@ -76,7 +80,8 @@ bool ParseKey(const std::string& s, long& v) {
     if (s.empty()) return false;
     size_t i = 0;
     long r = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) r = r * 10 + (s[i] - '0');
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+        if (r < 100000000000L) r = r * 10 + (s[i] - '0');  // far beyond any key: stays too big
     if (i == 0 || i != s.size()) return false;
     v = r;
     return true;
@@ -143,26 +148,8 @@ int WriteBig5Map(const std::string& out) {
 
 // ---------------------------------------------------------------- tables
 
-struct CTableShape {
-    int id;
-    const char* file;
-    int columns;
-    int shortFrom;           // rows with this key or above have one column less (-1: none)
-    std::vector<long> keys;  // the key set the table must hold, in order
-};
-
-std::vector<long> Range(long a, long b) {
-    std::vector<long> v;
-    for (long i = a; i <= b; ++i) v.push_back(i);
-    return v;
-}
-
-std::vector<long> FactionKeys() {
-    auto v = Range(0, 44);
-    for (long i : Range(50, 55)) v.push_back(i);
-    for (long i : Range(60, 68)) v.push_back(i);
-    return v;
-}
+using valdane::CLinesShape;
+using valdane::CTableShape;
 
 std::string CEscape(const std::string& bytes) {
     std::string out;
@@ -181,17 +168,24 @@ std::string CEscape(const std::string& bytes) {
     return out;
 }
 
+// Reports every title of a header line that is not the one its table expects.
+void CheckHeader(const std::string& path, int lineNo, std::span<const std::string_view> titles,
+                 const std::string& line) {
+    for (const auto& m : valdane::CompareHeader(titles, line)) Error(path, lineNo, m.message);
+}
+
 // Converts one parameter table; returns its Big5 bytes (header and data lines, CR LF ends).
 std::string ConvertTable(const std::string& dir, const CTableShape& t) {
-    std::string path = dir + "/tables/" + t.file;
+    std::string path = dir + "/tables/" + std::string(t.file);
+    std::string table = "table " + std::to_string(t.id);
     std::string text;
     if (!ReadFile(path, text)) {
-        Error(path, 0, "table " + std::to_string(t.id) + " is missing");
+        Error(path, 0, table + " is missing");
         return {};
     }
     auto lines = SplitLines(text);
     std::string out;
-    std::vector<long> keys;
+    std::vector<int> keys;
     for (size_t n = 0; n < lines.size(); ++n) {
         const std::string& line = lines[n];
         int lineNo = static_cast<int>(n) + 1;
@@ -207,56 +201,53 @@ std::string ConvertTable(const std::string& dir, const CTableShape& t) {
         if (n == 0) {
             if (data || (!fields[0].empty() && fields[0][0] >= '0' && fields[0][0] <= '9'))
                 Error(path, lineNo, "the first line must be the header of column titles");
+            else
+                CheckHeader(path, lineNo, t.columns, line);
         } else if (!data) {
             Error(path, lineNo,
                   "a data line must start with its non-negative key, not '" + fields[0] + "'");
             continue;
         } else {
-            int want = t.columns - (t.shortFrom >= 0 && key >= t.shortFrom ? 1 : 0);
+            int want = t.ColumnsOf(key);
             if (static_cast<int>(fields.size()) != want)
                 Error(path, lineNo,
                       "row " + std::to_string(key) + " has " + std::to_string(fields.size()) +
-                          " columns, table " + std::to_string(t.id) + " needs " +
-                          std::to_string(want));
+                          " columns, " + table + " needs " + std::to_string(want));
             for (size_t f = 0; f < fields.size(); ++f)
                 if (fields[f].size() > 1023)
                     Error(path, lineNo,
                           "column " + std::to_string(f + 1) + " is longer than 1023 bytes");
-            keys.push_back(key);
+            keys.push_back(key > INT32_MAX ? -1 : static_cast<int>(key));
         }
         out += *big5;
         out += "\r\n";
     }
-    if (lines.empty()) Error(path, 0, "table " + std::to_string(t.id) + " is empty");
-    if (!t.keys.empty() && keys != t.keys) {
+    if (lines.empty()) Error(path, 0, table + " is empty");
+    std::vector<int> want = t.Keys();
+    if (!want.empty() && keys != want) {
         size_t i = 0;
-        while (i < keys.size() && i < t.keys.size() && keys[i] == t.keys[i]) ++i;
-        std::string where = i < t.keys.size() ? "expected key " + std::to_string(t.keys[i])
-                                              : "unexpected extra rows";
+        while (i < keys.size() && i < want.size() && keys[i] == want[i]) ++i;
+        std::string where =
+            i < want.size() ? "expected key " + std::to_string(want[i]) : "unexpected extra rows";
         if (i < keys.size()) where += ", found " + std::to_string(keys[i]);
         Error(path, 0,
-              "table " + std::to_string(t.id) + " does not hold its rows in order (" +
-                  std::to_string(keys.size()) + " rows; after " + std::to_string(i) +
-                  " good rows: " + where + ")");
+              table + " does not hold its rows in order (" + std::to_string(keys.size()) +
+                  " rows; after " + std::to_string(i) + " good rows: " + where + ")");
     }
+    if (t.rows >= 0 && static_cast<int>(keys.size()) != t.rows)
+        Error(path, 0,
+              table + " has " + std::to_string(keys.size()) + " rows, it needs " +
+                  std::to_string(t.rows));
     return out;
 }
 
-// Dialogue: a table of texts indexed by a few small numbers.
-struct CLineShape {
-    std::vector<std::string> files;
-    std::vector<int> dims;  // sizes of the index columns, in order
-    const char* name;
-};
-
-std::vector<std::string> ConvertLines(const std::string& dir, const CLineShape& s) {
-    size_t total = 1;
-    for (int d : s.dims) total *= static_cast<size_t>(d);
-    std::vector<std::string> texts(total);
-    std::vector<bool> seen(total, false);
+std::vector<std::string> ConvertLines(const std::string& dir, const CLinesShape& s) {
+    std::vector<std::string> texts(s.Entries());
+    std::vector<bool> seen(texts.size(), false);
+    std::vector<std::string_view> titles = s.Titles();
     std::string anyPath;
     for (const auto& f : s.files) {
-        std::string path = dir + "/lines/" + f;
+        std::string path = dir + "/lines/" + std::string(f);
         anyPath = path;
         std::string text;
         if (!ReadFile(path, text)) {
@@ -271,26 +262,29 @@ std::vector<std::string> ConvertLines(const std::string& dir, const CLineShape& 
             if (line.empty() || line[0] == '#') continue;
             if (header) {
                 header = false;
+                CheckHeader(path, lineNo, titles, line);
                 continue;
             }
             auto fields = SplitFields(line);
-            if (fields.size() != s.dims.size() + 1) {
+            if (fields.size() != titles.size()) {
                 Error(path, lineNo,
-                      "expected " + std::to_string(s.dims.size() + 1) +
+                      "expected " + std::to_string(titles.size()) +
                           " columns (indices and text), found " + std::to_string(fields.size()));
                 continue;
             }
             size_t index = 0;
             bool ok = true;
-            for (size_t k = 0; k < s.dims.size(); ++k) {
+            for (size_t k = 0; k < s.indices.size(); ++k) {
+                const auto& ix = s.indices[k];
                 long v;
-                int lo = std::string(s.name) == "months" && k == 1 ? 1 : 0;
-                if (!ParseKey(fields[k], v) || v < lo || v >= s.dims[k] + lo) {
-                    Error(path, lineNo, "index '" + fields[k] + "' out of range");
+                if (!ParseKey(fields[k], v) || v < ix.first || v >= ix.first + ix.count) {
+                    Error(path, lineNo,
+                          "column " + std::to_string(k + 1) + ": index '" + fields[k] +
+                              "' out of range");
                     ok = false;
                     break;
                 }
-                index = index * static_cast<size_t>(s.dims[k]) + static_cast<size_t>(v - lo);
+                index = index * static_cast<size_t>(ix.count) + static_cast<size_t>(v - ix.first);
             }
             if (!ok) continue;
             std::string t = fields.back();
@@ -315,52 +309,37 @@ std::vector<std::string> ConvertLines(const std::string& dir, const CLineShape& 
 }
 
 int WriteTables(const std::string& dir, const std::string& out) {
-    std::vector<CTableShape> tables = {
-        {140, "warriors.csv", 30, 239, Range(0, 301)},
-        {142, "countries.csv", 34, -1, Range(0, 39)},
-        {143, "factions.csv", 76, -1, FactionKeys()},
-        {144, "catalogue.csv", 3, -1, {}},
-        {147, "techniques.csv", 34, -1, Range(1, 148)},
-        {152, "soldiers.csv", 33, -1, Range(0, 30)},
-        {154, "items.csv", 10, -1, Range(0, 8)},
-        {162, "persuade.csv", 3, -1, {}},
-    };
-    std::vector<CLineShape> lineTables = {
-        {{"phrases.csv"}, {13, 26}, "phrases"},
-        {{"situations_0.csv", "situations_1.csv", "situations_2.csv", "situations_3.csv",
-          "situations_4.csv", "situations_5.csv"},
-         {6, 13, 25},
-         "situations"},
-        {{"months.csv"}, {13, 12, 2}, "months"},
-    };
     std::ostringstream o;
     o << "// Generated by valdane-tablegen from content/tables and content/lines. Do not edit.\n"
          "#include \"data/builtin_tables.h\"\n\n"
          "namespace valdane {\nnamespace {\n";
-    for (const auto& t : tables) {
-        std::string bytes = ConvertTable(dir, t);
-        o << "constexpr char kTable" << t.id << "[] = \"";
+    for (const CTableShape* t : valdane::kParamTables) {
+        std::string bytes = ConvertTable(dir, *t);
+        o << "constexpr char kTable" << t->id << "[] = \"";
         for (size_t i = 0; i < bytes.size(); i += 96) {
             if (i) o << "\"\n    \"";
             o << CEscape(bytes.substr(i, 96));
         }
         o << "\";\n";
     }
-    for (const auto& s : lineTables) {
-        auto texts = ConvertLines(dir, s);
-        o << "constexpr std::string_view kLines_" << s.name << "[] = {\n";
+    for (const CLinesShape* s : valdane::kLineTables) {
+        auto texts = ConvertLines(dir, *s);
+        o << "constexpr std::string_view kLines_" << s->name << "[] = {\n";
         for (const auto& t : texts) o << "    {\"" << CEscape(t) << "\", " << t.size() << "},\n";
         o << "};\n";
     }
     o << "}  // namespace\n\n"
          "std::span<const CBuiltInTable> BuiltInTableBlobs() {\n"
          "    static const CBuiltInTable tables[] = {\n";
-    for (const auto& t : tables)
-        o << "        {" << t.id << ", {kTable" << t.id << ", sizeof kTable" << t.id << " - 1}},\n";
+    for (const CTableShape* t : valdane::kParamTables)
+        o << "        {" << t->id << ", {kTable" << t->id << ", sizeof kTable" << t->id
+          << " - 1}},\n";
     o << "    };\n    return tables;\n}\n\n"
          "const CDialogueTables& BuiltInDialogue() {\n"
-         "    static const CDialogueTables tables{kLines_phrases, kLines_situations, "
-         "kLines_months};\n"
+         "    static const CDialogueTables tables{";
+    for (const CLinesShape* s : valdane::kLineTables)
+        o << (s == valdane::kLineTables[0] ? "" : ", ") << "kLines_" << s->name;
+    o << "};\n"
          "    return tables;\n}\n\n}  // namespace valdane\n";
     if (g_Errors) {
         std::fprintf(stderr, "valdane-tablegen: %d error(s) in the game data\n", g_Errors);
