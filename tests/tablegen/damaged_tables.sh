@@ -71,4 +71,8 @@ fresh
 sed -i '14d' "$work/content/tables/persuade.csv"
 expect "a persuasion pair missing" "persuade.csv:0: error: table 162 has 12 rows, it needs 13"
 
+fresh
+cp "$work/content/tables/items.csv" "$work/content/tables/encounters.csv"
+expect "a table source without a shape" "encounters.csv:0: error: no table of the program has"
+
 exit $fail
