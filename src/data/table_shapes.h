@@ -212,6 +212,14 @@ inline constexpr int kTableSoldiers = kShapeSoldiers.id;
 inline constexpr int kTableItems = kShapeItems.id;
 inline constexpr int kTablePersuade = kShapePersuade.id;
 
+// The position of a column, found when the program is compiled: an unknown title does not
+// compile. For tools that read the UTF-8 sources by column.
+consteval int ColumnOf(const CTableShape& shape, std::string_view title) {
+    int column = shape.Column(title);
+    if (column < 0) throw "the table has no column with this title";
+    return column;
+}
+
 // One difference between a header line and the titles its table expects; column is 1-based.
 struct CHeaderMismatch {
     int column;

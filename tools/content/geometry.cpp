@@ -6,6 +6,8 @@
 #include <queue>
 #include <set>
 
+#include "data/table_shapes.h"
+
 namespace content {
 namespace {
 
@@ -265,8 +267,14 @@ bool DeriveMap(const CRecipeFile& recipe, int count, CMapGeometry& geo, std::str
 }
 
 namespace {
-// Table columns (0-based) of the geometry.
-constexpr int kNeighbourCol = 9, kMoveCol = 18, kPosCol = 25, kFlagCol = 27, kColourCol = 29;
+// The geometry's first columns of each run, by title.
+using valdane::ColumnOf;
+using valdane::kShapeCountries;
+constexpr int kNeighbourCol = ColumnOf(kShapeCountries, "鄰國1");
+constexpr int kMoveCol = ColumnOf(kShapeCountries, "上");
+constexpr int kPosCol = ColumnOf(kShapeCountries, "位置X");
+constexpr int kFlagCol = ColumnOf(kShapeCountries, "旗位X");
+constexpr int kColourCol = ColumnOf(kShapeCountries, "色紅");
 
 std::vector<std::pair<int, long>> GeometryColumns(const CCountryGeo& c) {
     std::vector<std::pair<int, long>> v;

@@ -1,8 +1,40 @@
 #include "world.h"
 
+#include "data/table_shapes.h"
 #include "util.h"
 
 namespace content {
+
+namespace {
+
+using valdane::ColumnOf;
+using valdane::kShapeCountries;
+using valdane::kShapeFactions;
+using valdane::kShapeItems;
+using valdane::kShapeWarriors;
+
+// The columns the pictures depend on, by title.
+constexpr size_t kWarriorRuler = ColumnOf(kShapeWarriors, "君主");
+constexpr size_t kWarriorForce = ColumnOf(kShapeWarriors, "武力");
+constexpr size_t kWarriorIntellect = ColumnOf(kShapeWarriors, "智力");
+constexpr size_t kWarriorCharm = ColumnOf(kShapeWarriors, "魅力");
+constexpr size_t kWarriorLife = ColumnOf(kShapeWarriors, "壽命");
+constexpr size_t kWarriorIdeology = ColumnOf(kShapeWarriors, "性格");
+constexpr size_t kWarriorDialogue = ColumnOf(kShapeWarriors, "台詞");
+constexpr size_t kWarriorSoldierType = ColumnOf(kShapeWarriors, "兵種");
+constexpr size_t kWarriorArmy = ColumnOf(kShapeWarriors, "所屬");
+constexpr size_t kWarriorFace = ColumnOf(kShapeWarriors, "臉譜");
+constexpr size_t kWarriorFigure = ColumnOf(kShapeWarriors, "人物圖");
+constexpr size_t kWarriorProfile = ColumnOf(kShapeWarriors, "簡介");
+constexpr size_t kFactionRuler = ColumnOf(kShapeFactions, "君主");
+constexpr size_t kCountryNeighbour = ColumnOf(kShapeCountries, "鄰國1");
+constexpr size_t kCountryTerrain = ColumnOf(kShapeCountries, "地形");
+constexpr size_t kCountryCastle = ColumnOf(kShapeCountries, "城池");
+constexpr size_t kCountryWeather = ColumnOf(kShapeCountries, "天候");
+constexpr size_t kCountryOwner = ColumnOf(kShapeCountries, "領主");
+constexpr size_t kItemKind = ColumnOf(kShapeItems, "種類");
+
+}  // namespace
 
 const CWarriorInfo* CWorld::Warrior(int id) const {
     for (const auto& w : warriors)
@@ -40,44 +72,45 @@ bool LoadWorld(const std::string& dir, CWorld& world, std::string* error) {
         return false;
     world = {};
     for (const auto& r : w.rows) {
-        if (r.size() < 23) continue;
+        if (r.size() <= kWarriorFigure) continue;
         CWarriorInfo x;
         x.id = at(r, 0);
         x.name = r[1];
-        x.ruler = at(r, 2) == 1;
-        x.force = at(r, 3);
-        x.intellect = at(r, 4);
-        x.charm = at(r, 5);
-        x.life = at(r, 7);
-        x.ideology = at(r, 9);
-        x.dialogue = at(r, 10);
-        x.soldierType = at(r, 12);
-        x.army = at(r, 16, 999);
-        x.face = at(r, 21, 999);
-        x.figure = at(r, 22, 999);
-        if (r.size() > 29) x.profile = r[29];
+        x.ruler = at(r, kWarriorRuler) == 1;
+        x.force = at(r, kWarriorForce);
+        x.intellect = at(r, kWarriorIntellect);
+        x.charm = at(r, kWarriorCharm);
+        x.life = at(r, kWarriorLife);
+        x.ideology = at(r, kWarriorIdeology);
+        x.dialogue = at(r, kWarriorDialogue);
+        x.soldierType = at(r, kWarriorSoldierType);
+        x.army = at(r, kWarriorArmy, 999);
+        x.face = at(r, kWarriorFace, 999);
+        x.figure = at(r, kWarriorFigure, 999);
+        if (r.size() > kWarriorProfile) x.profile = r[kWarriorProfile];
         world.warriors.push_back(x);
     }
     for (const auto& r : f.rows) {
-        if (r.size() < 15) continue;
-        world.factions.push_back({at(r, 0), r[1], at(r, 14, 999)});
+        if (r.size() <= kFactionRuler) continue;
+        world.factions.push_back({at(r, 0), r[1], at(r, kFactionRuler, 999)});
     }
     for (const auto& r : c.rows) {
-        if (r.size() < 24) continue;
+        if (r.size() <= kCountryOwner) continue;
         CCountryInfo k;
         k.id = at(r, 0);
         k.name = r[1];
-        for (int i = 0; i < 6; ++i) k.neighbours[i] = at(r, 9 + static_cast<size_t>(i), 999);
-        k.terrain = at(r, 15);
-        k.castle = at(r, 16);
-        k.weather = at(r, 17);
-        k.owner = at(r, 23, 999);
+        for (int i = 0; i < 6; ++i)
+            k.neighbours[i] = at(r, kCountryNeighbour + static_cast<size_t>(i), 999);
+        k.terrain = at(r, kCountryTerrain);
+        k.castle = at(r, kCountryCastle);
+        k.weather = at(r, kCountryWeather);
+        k.owner = at(r, kCountryOwner, 999);
         world.countries.push_back(k);
     }
     for (const auto& r : s.rows)
         if (r.size() >= 2) world.soldiers.push_back({at(r, 0), r[1], 0});
     for (const auto& r : it.rows)
-        if (r.size() >= 4) world.items.push_back({at(r, 0), r[1], at(r, 3)});
+        if (r.size() > kItemKind) world.items.push_back({at(r, 0), r[1], at(r, kItemKind)});
     return true;
 }
 
