@@ -123,7 +123,7 @@ class CChecker {
                     Problem("warrior %d %s serves faction %d but is not among its members", w.m_Id,
                             name, w.m_Army);
             }
-            if (w.m_Id < 239 && w.m_Profile.empty())
+            if (w.m_Id < kShapeWarriors.shortFrom && w.m_Profile.empty())
                 Problem("warrior %d %s has no profile", w.m_Id, name);
         }
         if (rulers != 40) Problem("%d warriors are marked as rulers, expected 40", rulers);
