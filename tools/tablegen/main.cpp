@@ -314,7 +314,8 @@ std::vector<std::string> ConvertLines(const std::string& dir, const CLinesShape&
 // leave it out of the program unnoticed.
 void CheckForStrayFiles(const std::string& dir) {
     std::set<std::string> known;
-    for (const CTableShape* t : valdane::kParamTables) known.insert("tables/" + std::string(t->file));
+    for (const CTableShape* t : valdane::kParamTables)
+        known.insert("tables/" + std::string(t->file));
     for (const CLinesShape* s : valdane::kLineTables)
         for (const auto& f : s->files) known.insert("lines/" + std::string(f));
     for (const char* sub : {"tables", "lines"}) {
