@@ -42,6 +42,10 @@ sed -i '4s/$/é/' "$work/content/tables/items.csv"
 expect "a character without a Big5 code" "items.csv:4: error: character U+00E9"
 
 fresh
+sed -i '4s/^2,/99999999999999999999,/' "$work/content/tables/items.csv"
+expect "a key beyond any number" "items.csv:4: error: the key 99999999999999999999 is out of range"
+
+fresh
 sed -i '10d' "$work/content/tables/techniques.csv"
 expect "a row missing" "techniques.csv:0: error: table 147 does not hold its rows"
 

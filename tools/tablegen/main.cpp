@@ -209,6 +209,9 @@ std::string ConvertTable(const std::string& dir, const CTableShape& t) {
             Error(path, lineNo,
                   "a data line must start with its non-negative key, not '" + fields[0] + "'");
             continue;
+        } else if (key > INT32_MAX) {
+            Error(path, lineNo, "the key " + fields[0] + " is out of range");
+            continue;
         } else {
             int want = t.ColumnsOf(key);
             if (static_cast<int>(fields.size()) != want)
@@ -219,7 +222,7 @@ std::string ConvertTable(const std::string& dir, const CTableShape& t) {
                 if (fields[f].size() > 1023)
                     Error(path, lineNo,
                           "column " + std::to_string(f + 1) + " is longer than 1023 bytes");
-            keys.push_back(key > INT32_MAX ? -1 : static_cast<int>(key));
+            keys.push_back(static_cast<int>(key));
         }
         out += *big5;
         out += "\r\n";
