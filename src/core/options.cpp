@@ -92,7 +92,14 @@ COptionParser::EResult COptionParser::Parse(int argc, char** argv) {
             if (optopt >= kFirstOption) return fail(nameOf(optopt) + " takes no value");
             if (optopt != 0) return fail("unknown option '" + nameOf(optopt) + "'");
             std::string given = argv[optind - 1];
-            return fail("unknown option '" + given.substr(0, given.find('=')) + "'");
+            given = given.substr(0, given.find('='));
+            std::string matches;
+            for (const COption& o : m_Options)
+                if (given.size() > 2 && ("--" + o.name).rfind(given, 0) == 0)
+                    matches += (matches.empty() ? "" : ", ") + ("--" + o.name);
+            if (matches.find(',') != std::string::npos)
+                return fail("ambiguous option '" + given + "' (" + matches + ")");
+            return fail("unknown option '" + given + "'");
         } else {
             const COption& o = m_Options[static_cast<size_t>(c - kFirstOption)];
             std::string wrong = o.read(optarg ? optarg : "");
@@ -120,8 +127,12 @@ std::string COptionParser::Usage() const {
     size_t from = 0;
     for (bool first = true; from <= m_Synopsis.size(); first = false) {
         size_t end = std::min(m_Synopsis.find('\n', from), m_Synopsis.size());
-        out += (first ? "usage: " : "       ") + m_Program + " " +
-               m_Synopsis.substr(from, end - from) + "\n";
+        std::string line = m_Synopsis.substr(from, end - from);
+        // An indented line continues the one before it; any other is another way to run it.
+        bool continued = !first && !line.empty() && line[0] == ' ';
+        out += (first ? "usage: " : "       ") +
+               (continued ? std::string(m_Program.size(), ' ') : m_Program) +
+               (continued ? "" : " ") + line + "\n";
         from = end + 1;
     }
     std::vector<std::pair<std::string, std::string>> rows;

@@ -6,6 +6,7 @@
 // option's words or a number outside its range (the message and the usage on standard error,
 // exit code 2). Options take "--name VALUE" and "--name=VALUE".
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,8 +20,9 @@ class COptionParser {
     // after the option's name ("--scale must be ...").
     using FRead = std::function<std::string(const std::string& value)>;
 
-    // synopsis: the lines after "usage: " (the program's name is not repeated); notes: text
-    // printed after the list of options.
+    // synopsis: the ways to run the program, one a line, without the program's name (a line
+    // that starts with a space continues the one before); notes: text printed after the list
+    // of options.
     COptionParser(std::string program, std::string synopsis, std::string notes = {});
 
     // --name without a value: sets target to value.
@@ -36,11 +38,15 @@ class COptionParser {
         return Switch(std::move(name), target, true, std::move(help));
     }
     COptionParser& Text(std::string name, std::string meta, std::string& target, std::string help);
-    // A whole number from low to high.
+    // A whole number from low to high (the help names the range).
     template <typename T>
     COptionParser& Number(std::string name, std::string meta, T& target, long long low,
                           long long high, std::string help) {
         T* to = &target;
+        help +=
+            " (" + std::to_string(low) +
+            (high == std::numeric_limits<int>::max() ? " or more" : ".." + std::to_string(high)) +
+            ")";
         return Add(std::move(name), std::move(meta), std::move(help), true,
                    [to, low, high](const std::string& text) {
                        long long n = 0;

@@ -52,8 +52,9 @@ TEST(OptionParser, ReadsEveryKindOfOption) {
     // A second command line through the same parser starts getopt's scan afresh.
     CProgram q;
     ASSERT_EQ(q.Parse({"--scale=8"}), COptionParser::EResult::Run);
-    ASSERT_EQ(q.Parse({"--scale", "1", "x"}), COptionParser::EResult::Run);
+    ASSERT_EQ(q.Parse({"--scale", "1", "x", "--js"}), COptionParser::EResult::Run);
     EXPECT_EQ(q.scale, 1);
+    EXPECT_TRUE(q.json);  // a unique abbreviation names its option
     EXPECT_EQ(q.files, std::vector<std::string>{"x"});
 }
 
@@ -65,8 +66,17 @@ TEST(OptionParser, HelpWinsOverWhatFollows) {
     std::string usage = CProgram().parser.Usage();
     EXPECT_EQ(usage.rfind("usage: prog [options] [FILE...]\n", 0), 0u) << usage;
     for (const char* line : {"--scale N", "--kind field|castle|dragon", "--no-autopilot",
-                             "-h, --help", "window scale"})
+                             "-h, --help", "window scale (1..8)\n"})
         EXPECT_NE(usage.find(line), std::string::npos) << line << " in\n" << usage;
+
+    // One line for each way to run the program; an indented line continues the one before.
+    COptionParser ways("tool", "build DIR\n [--fast]\ncheck");
+    EXPECT_EQ(ways.Usage().rfind("usage: tool build DIR\n"
+                                 "            [--fast]\n"
+                                 "       tool check\n",
+                                 0),
+              0u)
+        << ways.Usage();
 }
 
 TEST(OptionParser, RefusesWhatIsWrongAndSaysWhat) {
@@ -89,6 +99,7 @@ TEST(OptionParser, RefusesWhatIsWrongAndSaysWhat) {
          "--seed must be a whole number from 0 to 4294967295, not '99999999999999999999'"},
         {{"--kind", "Field"}, "--kind must be field, castle or dragon, not 'Field'"},
         {{"a", "b", "c"}, "unexpected argument 'c'"},
+        {{"--s", "1"}, "ambiguous option '--s' (--scale, --seed, --save)"},
     };
     for (const auto& c : cases) {
         CProgram p;

@@ -29,8 +29,8 @@ namespace {
 
 constexpr const char* kSynopsis =
     "--kind field|castle|dragon [--rand-state S] [--terrain T] [--weather W]\n"
-    "  --side0 KEY=VALUE,... --side1 KEY=VALUE,... [--walls A,B,C] [--json]\n"
-    "  [--frames DIR [--every N]]";
+    " --side0 KEY=VALUE,... --side1 KEY=VALUE,... [--walls A,B,C] [--json]\n"
+    " [--frames DIR [--every N]]";
 constexpr const char* kNotes =
     "side keys: warrior (id, required), soldiers, type, attack, defence, morale, gauge, voice,\n"
     "           tactic (attack|defence|waza|scattered|none), formation (1..4; the technique\n"

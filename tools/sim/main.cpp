@@ -64,7 +64,7 @@ nlohmann::ordered_json Summary(CGameMain& g, const char* outcome) {
     o["month"] = g.Month();
     o["outcome"] = outcome;
     o["prices"] = nlohmann::ordered_json::array();
-    // Prices move in steps of a tenth.
+    // Prices move in steps of a tenth; the summary gives them to one decimal.
     for (int i = 0; i < 4; ++i) o["prices"].push_back(std::round(g.m_Market.Price(i) * 10) / 10);
     o["factions"] = nlohmann::ordered_json::array();
     for (int id = 0; id < CArmy::kCompeting; ++id) {
