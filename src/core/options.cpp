@@ -30,6 +30,7 @@ COptionParser& COptionParser::Text(std::string name, std::string meta, std::stri
     std::string* to = &target;
     return Add(std::move(name), std::move(meta), std::move(help), true,
                [to](const std::string& text) {
+                   if (text.empty()) return std::string("needs a value");
                    *to = text;
                    return std::string();
                });

@@ -37,6 +37,7 @@ class COptionParser {
     COptionParser& Flag(std::string name, bool& target, std::string help) {
         return Switch(std::move(name), target, true, std::move(help));
     }
+    // Any text but an empty one.
     COptionParser& Text(std::string name, std::string meta, std::string& target, std::string help);
     // A whole number from low to high (the help names the range).
     template <typename T>

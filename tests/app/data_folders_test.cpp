@@ -1,4 +1,4 @@
-// The data folders and the settings file, and the command line.
+// The data folders and the settings file.
 #include "app/data_folders.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "../present/present_fixtures.h"
-#include "app/game_app.h"
 #include "platform/file_system.h"
 
 namespace valdane {

@@ -89,6 +89,7 @@ TEST(OptionParser, RefusesWhatIsWrongAndSaysWhat) {
         {{"-x"}, "unknown option '-x'"},
         {{"--scale"}, "--scale needs a value"},
         {{"--json", "--save"}, "--save needs a value"},
+        {{"--save="}, "--save needs a value"},
         {{"--json=yes"}, "--json takes no value"},
         {{"--scale", "0"}, "--scale must be a whole number from 1 to 8, not '0'"},
         {{"--scale", "9"}, "--scale must be a whole number from 1 to 8, not '9'"},
