@@ -95,9 +95,9 @@ COptionParser::EResult COptionParser::Parse(int argc, char** argv) {
             std::string given = argv[optind - 1];
             given = given.substr(0, given.find('='));
             std::string matches;
-            for (const COption& o : m_Options)
-                if (given.size() > 2 && ("--" + o.name).rfind(given, 0) == 0)
-                    matches += (matches.empty() ? "" : ", ") + ("--" + o.name);
+            for (const option& o : table)
+                if (o.name && given.size() > 2 && ("--" + std::string(o.name)).rfind(given, 0) == 0)
+                    matches += (matches.empty() ? "--" : ", --") + std::string(o.name);
             if (matches.find(',') != std::string::npos)
                 return fail("ambiguous option '" + given + "' (" + matches + ")");
             return fail("unknown option '" + given + "'");
