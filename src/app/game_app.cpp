@@ -34,59 +34,6 @@ void WriteScreenshotNow() {
 
 }  // namespace
 
-CLaunchOptions ParseLaunchOptions(const std::vector<std::string>& args) {
-    CLaunchOptions o;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                o.error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        if (a == "--windowed") {
-            o.windowed = true;
-        } else if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--scale") {
-            std::string v;
-            if (!value(v)) break;
-            char* end = nullptr;
-            long n = std::strtol(v.c_str(), &end, 10);
-            if (*end || n < 1 || n > 8) {
-                o.error = "--scale takes a whole number from 1 to 8";
-                break;
-            }
-            o.scale = static_cast<int>(n);
-            o.windowed = true;
-        } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) break;
-        } else if (a == "--catalogue") {
-            if (!value(o.catalogue)) break;
-        } else if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else {
-            o.error = "unknown option " + a;
-            break;
-        }
-    }
-    return o;
-}
-
-std::string LaunchUsage() {
-    return "usage: valdane [--windowed] [--scale N] [--headless] [--screenshot FILE] [--catalogue "
-           "FILE]\n"
-           "  --windowed         play in a window instead of full screen (Alt+Enter switches)\n"
-           "  --scale N          a window N times 640 x 480 (1 to 8)\n"
-           "  --headless         no window and no sound (SDL's dummy drivers), for tests and "
-           "tools\n"
-           "  --screenshot FILE  write the last picture shown as a PNG when the program ends\n"
-           "  --catalogue FILE   read the picture catalogue from FILE instead of the built-in "
-           "table\n";
-}
-
 CGameApp::CGameApp(CLaunchOptions options) : m_Options(std::move(options)) {
     m_FullScreen = m_Options.windowed ? 0 : 1;
 }

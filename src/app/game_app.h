@@ -30,12 +30,7 @@ struct CLaunchOptions {
     bool headless = false;
     std::string screenshot;
     std::string catalogue;
-    bool help = false;
-    std::string error;  // not empty: the command line was wrong
 };
-
-CLaunchOptions ParseLaunchOptions(const std::vector<std::string>& args);
-std::string LaunchUsage();
 
 // The scene the program starts with (the title scene once it exists).
 CScene* CreateFirstScene(CMainWnd* wnd);

@@ -1,21 +1,21 @@
-#include <cstdio>
 #include <string>
-#include <vector>
 
 #include "app/game_app.h"
+#include "core/options.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    valdane::CLaunchOptions options = valdane::ParseLaunchOptions(args);
-    if (!options.error.empty()) {
-        std::fprintf(stderr, "valdane: %s\n%s", options.error.c_str(),
-                     valdane::LaunchUsage().c_str());
-        return 2;
-    }
-    if (options.help) {
-        std::fputs(valdane::LaunchUsage().c_str(), stdout);
-        return 0;
-    }
-    valdane::CGameApp app(std::move(options));
+    valdane::CLaunchOptions o;
+    valdane::COptionParser options("valdane", "[options]");
+    options.Flag("windowed", o.windowed, "play in a window instead of full screen (Alt+Enter)")
+        .Number("scale", "N", o.scale, 1, 8, "a window N times 640 x 480")
+        .Flag("headless", o.headless, "no window and no sound (SDL's dummy drivers)")
+        .Text("screenshot", "FILE", o.screenshot,
+              "write the last picture shown as a PNG when the program ends")
+        .Text("catalogue", "FILE", o.catalogue,
+              "read the picture catalogue from FILE instead of the built-in table");
+    if (auto exit = options.ParseOrExit(argc, argv)) return *exit;
+    if (o.scale) o.windowed = true;
+
+    valdane::CGameApp app(std::move(o));
     return app.Run();
 }

@@ -51,11 +51,11 @@ void CBattleRules::SetWaza(int side, int wazaId, int slot) {
 }
 
 void CBattleRules::SetTerrain(int terrain) {
-    m_State.m_Terrain = terrain >= 0 && terrain <= 5 ? terrain : 0;
+    m_State.m_Terrain = terrain >= 0 && terrain <= kMaxTerrain ? terrain : 0;
 }
 
 void CBattleRules::SetWeather(int weather) {
-    m_State.m_Weather = weather >= 0 && weather <= 7 ? weather : 0;
+    m_State.m_Weather = weather >= 0 && weather <= kMaxWeather ? weather : 0;
     m_State.m_StartWeather = m_State.m_Weather;
 }
 

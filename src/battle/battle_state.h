@@ -155,6 +155,10 @@ inline constexpr int kLastMissile = 79;
 inline constexpr int kCastleTime = 300;
 inline constexpr int kMaxWallStrength = 9999;  // a wall's strength, 0..9999
 
+// The terrains 0..5 and weathers 0..7 a battle is fought in.
+inline constexpr int kMaxTerrain = 5;
+inline constexpr int kMaxWeather = 7;
+
 // The dragon's picture: every dragon frame is drawn from the same top-left corner, so that
 // the breath (and its hit boxes) sit at the same place whether or not the pictures exist.
 inline constexpr int kDragonFrameWidth = 320;

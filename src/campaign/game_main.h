@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "campaign/calendar.h"
 #include "campaign/frame_message.h"
 #include "campaign/market.h"
 #include "campaign/news_queue.h"
@@ -59,7 +60,7 @@ enum EMonthKind : int {
 
 class CGameMain {
   public:
-    static constexpr int kFirstYear = 997;
+    static constexpr int kFirstYear = CDate::kFirstYear;
     static constexpr int kTurns = 40;
 
     CGameMain();
@@ -103,8 +104,9 @@ class CGameMain {
     std::unique_ptr<IImage> ArmyRulerFace(int countryId);
 
     // The calendar.
-    int Year() const { return kFirstYear + m_MonthCount / 12; }
-    int Month() const { return m_MonthCount % 12 + 1; }
+    CDate Date() const { return CDate::OfMonthCount(m_MonthCount); }
+    int Year() const { return Date().year; }
+    int Month() const { return Date().month; }
     // The kind 1..5 of a month 1..12 of the current year (0: the current month).
     int MonthKind(int month = 0) const;
     static std::string MonthKindName(int kind);

@@ -117,8 +117,9 @@ CFileInfo HeaderOf(CCountryList& countries, CArmyList& armies, CWarriorList& war
                    int playerArmy, int monthCount) {
     CFileInfo info;
     info.m_PlayerArmy = playerArmy;
-    info.m_Year = CGameMain::kFirstYear + monthCount / 12;
-    info.m_Month = monthCount % 12 + 1;
+    CDate date = CDate::OfMonthCount(monthCount);
+    info.m_Year = date.year;
+    info.m_Month = date.month;
     const CArmy* army = armies.Find(playerArmy);
     if (army) {
         info.m_ArmyName = army->m_Name;

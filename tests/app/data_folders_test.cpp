@@ -1,4 +1,4 @@
-// The data folders and the settings file, and the command line.
+// The data folders and the settings file.
 #include "app/data_folders.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "../present/present_fixtures.h"
-#include "app/game_app.h"
 #include "platform/file_system.h"
 
 namespace valdane {
@@ -86,35 +85,6 @@ TEST_F(Folders, SavesGoToTheUsersDataFolderWhenTheProgramsCannotHoldThem) {
     CDataFolderResolver r(ini, exe.Path(), nullptr);
     EXPECT_EQ(r.Resolve().m_HistoryPath, home / "share/valdane/History/");
     EXPECT_TRUE(IsDirectory(home / "share/valdane/History"));
-}
-
-TEST(Options, CommandLine) {
-    struct CCase {
-        std::vector<std::string> args;
-        bool windowed;
-        int scale;
-        bool headless;
-        std::string screenshot;
-        bool error;
-    } cases[] = {
-        {{}, false, 0, false, "", false},
-        {{"--windowed"}, true, 0, false, "", false},
-        {{"--scale", "3"}, true, 3, false, "", false},
-        {{"--headless", "--screenshot", "a.png"}, false, 0, true, "a.png", false},
-        {{"--scale", "0"}, false, 0, false, "", true},
-        {{"--scale"}, false, 0, false, "", true},
-        {{"--fullscreen"}, false, 0, false, "", true},
-    };
-    for (const auto& c : cases) {
-        CLaunchOptions o = ParseLaunchOptions(c.args);
-        std::string what = c.args.empty() ? "(none)" : c.args[0];
-        EXPECT_EQ(!o.error.empty(), c.error) << what;
-        if (c.error) continue;
-        EXPECT_EQ(o.windowed, c.windowed) << what;
-        EXPECT_EQ(o.scale, c.scale) << what;
-        EXPECT_EQ(o.headless, c.headless) << what;
-        EXPECT_EQ(o.screenshot, c.screenshot) << what;
-    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-# Runs valdane-battle for each kind of battle twice and compares the outputs; checks the JSON
-# fields and that frames are written.
+# Runs valdane-battle for each kind of battle twice and compares the outputs; reads the JSON
+# fields and checks that frames are written.
 function(run_battle out)
   execute_process(COMMAND ${PROGRAM} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
@@ -20,9 +20,9 @@ foreach(kind field castle dragon waza)
     message(FATAL_ERROR "${kind}: two runs differ:\n${first}\n${second}")
   endif()
   foreach(key ticks remaining merit morale_change gauge_change rand_state)
-    string(FIND "${first}" "\"${key}\": " at)
-    if(at LESS 0)
-      message(FATAL_ERROR "${kind}: no ${key} in ${first}")
+    string(JSON value ERROR_VARIABLE missing GET "${first}" ${key})
+    if(missing)
+      message(FATAL_ERROR "${kind}: no ${key} in ${first}: ${missing}")
     endif()
   endforeach()
   message(STATUS "${kind}: ${first}")

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <set>
 
 #include "campaign/data_check.h"
@@ -41,6 +42,37 @@ TEST(CalendarTest, MonthKinds) {
     EXPECT_EQ(g.MonthKind(), 3);
     EXPECT_EQ(CGameMain::MonthKindName(4), std::string("戰鬥"_b5));
     EXPECT_EQ(CGameMain::MonthKindName(0), "");
+}
+
+// A date is a year and a month 1..12, printed as year-month.
+TEST(CalendarTest, DatesOfMonthCounts) {
+    struct CCase {
+        int monthCount;
+        int year, month;
+        const char* text;
+    } cases[] = {
+        {0, 997, 1, "997-01"},
+        {2, 997, 3, "997-03"},
+        {11, 997, 12, "997-12"},
+        {12, 998, 1, "998-01"},
+        {245, 1017, 6, "1017-06"},
+        {-1, 996, 12, "996-12"},
+        {-12, 996, 1, "996-01"},
+        {-13, 995, 12, "995-12"},
+        {INT_MIN, 997 + INT_MIN / 12 - 1, 12 + INT_MIN % 12 + 1, nullptr},
+    };
+    CGameMain g;
+    for (const auto& c : cases) {
+        CDate d = CDate::OfMonthCount(c.monthCount);
+        EXPECT_EQ(d.year, c.year) << c.monthCount;
+        EXPECT_EQ(d.month, c.month) << c.monthCount;
+        if (c.text) {
+            EXPECT_EQ(d.Text(), c.text);
+        }
+        g.m_MonthCount = c.monthCount;
+        EXPECT_EQ(g.Year(), c.year);
+        EXPECT_EQ(g.Month(), c.month);
+    }
 }
 
 TEST(TurnOrderTest, PermutationAndEndOfMonth) {

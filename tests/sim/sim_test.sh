@@ -16,6 +16,10 @@ grep -q '"factions":\[{"id":0,' "$work/a.json" || fail "summary lacks the factio
 "$sim" --load "$work/half.dat" --months 0 --clock fixed --json >"$work/reloaded.json" || fail "reload"
 cmp -s "$work/half.json" "$work/reloaded.json" || fail "a loaded save gives another summary"
 
+# Without --json the run ends with the date the campaign reached, its year and month.
+line=$("$sim" --months 14 --clock fixed) || fail "a plain run"
+[ "$line" = "valdane-sim: 998-03, running" ] || fail "the last line is '$line'"
+
 # A file that is not a save is refused.
 printf 'not a save' >"$work/bad.dat"
 if "$sim" --load "$work/bad.dat" --months 1 >/dev/null 2>&1; then fail "a damaged save was accepted"; fi

@@ -6,9 +6,12 @@
 //     [--frames DIR --every N]
 #include <cerrno>
 #include <charconv>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,25 +21,25 @@
 #include "bmp_writer.h"
 #include "campaign/game_main.h"
 #include "core/big5.h"
+#include "core/options.h"
 #include "core/random.h"
 
 namespace valdane {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: valdane-battle --kind field|castle|dragon [--rand-state S] [--terrain T] [--weather "
-    "W]\n"
-    "         --side0 KEY=VALUE,... --side1 KEY=VALUE,... [--walls A,B,C] [--json]\n"
-    "         [--frames DIR [--every N]]\n"
-    "  side keys: warrior (id, required), soldiers, type, attack, defence, morale, gauge, voice,\n"
-    "             tactic (attack|defence|waza|scattered|none), formation (1..4; the technique\n"
-    "             slot 1..3 for waza), waza (technique id; default the warrior's own of that "
-    "slot)\n"
-    "  ranges: soldiers 0..1000, type 0..30, attack and defence 0..10, morale 0..120,\n"
-    "          gauge 0..160, voice 0..4 or 99\n"
-    "  castle: side 0 is the castle's warrior, --walls the three wall strengths 0..9999\n"
-    "          (default 166,166,168); the attacker (side 1) takes no tactic, formation or waza\n"
-    "  dragon: side 0's warrior is the dragon (290..295)\n";
+constexpr const char* kSynopsis =
+    "--kind field|castle|dragon [--rand-state S] [--terrain T] [--weather W]\n"
+    " --side0 KEY=VALUE,... --side1 KEY=VALUE,... [--walls A,B,C] [--json]\n"
+    " [--frames DIR [--every N]]";
+constexpr const char* kNotes =
+    "side keys: warrior (id, required), soldiers, type, attack, defence, morale, gauge, voice,\n"
+    "           tactic (attack|defence|waza|scattered|none), formation (1..4; the technique\n"
+    "           slot 1..3 for waza), waza (technique id; default the warrior's own of that slot)\n"
+    "ranges: soldiers 0..1000, type 0..30, attack and defence 0..10, morale 0..120,\n"
+    "        gauge 0..160, voice 0..4 or 99\n"
+    "castle: side 0 is the castle's warrior, --walls the three wall strengths 0..9999\n"
+    "        (default 166,166,168); the attacker (side 1) takes no tactic, formation or waza\n"
+    "dragon: side 0's warrior is the dragon (290..295)\n";
 
 // A battle past this many ticks is taken to be stuck.
 constexpr int kTickLimit = 2'000'000;
@@ -60,13 +63,8 @@ struct CArgs {
     int every = 1;
 };
 
-bool Fail(const std::string& message) {
-    std::fprintf(stderr, "valdane-battle: %s\n", message.c_str());
-    return false;
-}
-
 int Exit(int code, const std::string& message) {
-    Fail(message);
+    std::fprintf(stderr, "valdane-battle: %s\n", message.c_str());
     return code;
 }
 
@@ -94,7 +92,8 @@ bool ParseTactic(std::string_view v, Tactic& t) {
     return true;
 }
 
-bool ParseSide(std::string_view text, CSideArgs& side, const char* option) {
+// Reads one --sideN value into side; empty, or what is wrong with it.
+std::string ParseSide(std::string_view text, CSideArgs& side) {
     while (!text.empty()) {
         size_t comma = text.find(',');
         std::string_view item = text.substr(0, comma);
@@ -102,13 +101,11 @@ bool ParseSide(std::string_view text, CSideArgs& side, const char* option) {
         if (item.empty()) continue;
         size_t eq = item.find('=');
         if (eq == std::string_view::npos)
-            return Fail(std::string(option) + ": expected KEY=VALUE, got '" + std::string(item) +
-                        "'");
+            return "expects KEY=VALUE, not '" + std::string(item) + "'";
         std::string_view key = item.substr(0, eq), value = item.substr(eq + 1);
         if (key == "tactic") {
             Tactic t;
-            if (!ParseTactic(value, t))
-                return Fail(std::string(option) + ": unknown tactic '" + std::string(value) + "'");
+            if (!ParseTactic(value, t)) return "has an unknown tactic '" + std::string(value) + "'";
             side.tactic = t;
             continue;
         }
@@ -123,17 +120,31 @@ bool ParseSide(std::string_view text, CSideArgs& side, const char* option) {
                                     : key == "formation" ? &side.formation
                                     : key == "waza"      ? &side.waza
                                                          : nullptr;
-        if (!field) return Fail(std::string(option) + ": unknown key '" + std::string(key) + "'");
+        if (!field) return "has an unknown key '" + std::string(key) + "'";
         int n = 0;
-        if (!ParseNumber(value, n))
-            return Fail(std::string(option) + ": " + std::string(key) + " needs a number");
+        if (!ParseNumber(value, n)) return "key " + std::string(key) + " needs a number";
         *field = n;
     }
-    return true;
+    return {};
 }
 
-// The overrides must lie in the ranges a warrior's record keeps.
-bool CheckRanges(const CSideArgs& side, const char* option) {
+// Reads --walls A,B,C; empty, or what is wrong with it.
+std::string ParseWalls(std::string_view text, int (&walls)[3]) {
+    const std::string wrong = "needs three wall strengths A,B,C from 0 to " +
+                              std::to_string(kMaxWallStrength) + ", not '" + std::string(text) +
+                              "'";
+    for (int k = 0; k < 3; ++k) {
+        size_t comma = text.find(',');
+        if (!ParseNumber(text.substr(0, comma), walls[k]) || walls[k] < 0 ||
+            walls[k] > kMaxWallStrength || (k < 2) == (comma == std::string_view::npos))
+            return wrong;
+        text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+    }
+    return {};
+}
+
+// The overrides must lie in the ranges a warrior's record keeps; empty, or what is wrong.
+std::string CheckRanges(const CSideArgs& side, const char* option) {
     struct CRange {
         const std::optional<int>& value;
         const char* key;
@@ -148,94 +159,61 @@ bool CheckRanges(const CSideArgs& side, const char* option) {
     };
     for (const auto& r : ranges)
         if (r.value && (*r.value < r.low || *r.value > r.high))
-            return Fail(std::string(option) + ": " + r.key + " must be " + std::to_string(r.low) +
-                        ".." + std::to_string(r.high) + ", got " + std::to_string(*r.value));
+            return std::string(option) + ": " + r.key + " must be " + std::to_string(r.low) + ".." +
+                   std::to_string(r.high) + ", got " + std::to_string(*r.value);
     if (side.voice && !((*side.voice >= 0 && *side.voice <= 4) || *side.voice == 99))
-        return Fail(std::string(option) + ": voice must be 0..4 or 99 (none), got " +
-                    std::to_string(*side.voice));
-    return true;
+        return std::string(option) + ": voice must be 0..4 or 99 (none), got " +
+               std::to_string(*side.voice);
+    return {};
 }
 
-bool ParseArgs(int argc, char** argv, CArgs& a) {
-    for (int i = 1; i < argc; ++i) {
-        std::string_view opt = argv[i];
-        auto value = [&](std::string_view& out) {
-            if (i + 1 >= argc) return Fail(std::string(opt) + " needs a value");
-            out = argv[++i];
-            return true;
-        };
-        std::string_view v;
-        if (opt == "--json") {
-            a.json = true;
-        } else if (opt == "--help" || opt == "-h") {
-            std::fputs(kUsage, stdout);
-            std::exit(0);
-        } else if (opt == "--kind") {
-            if (!value(v)) return false;
-            if (v == "field")
-                a.kind = BattleKind::FieldBattle;
-            else if (v == "castle")
-                a.kind = BattleKind::CastleAssault;
-            else if (v == "dragon")
-                a.kind = BattleKind::DragonBattle;
-            else
-                return Fail("--kind must be field, castle or dragon");
-        } else if (opt == "--rand-state") {
-            if (!value(v)) return false;
-            if (!ParseNumber(v, a.randState))
-                return Fail("--rand-state needs a number 0..4294967295");
-        } else if (opt == "--terrain") {
-            if (!value(v) || !ParseNumber(v, a.terrain)) return Fail("--terrain needs a number");
-        } else if (opt == "--weather") {
-            if (!value(v) || !ParseNumber(v, a.weather)) return Fail("--weather needs a number");
-        } else if (opt == "--side0" || opt == "--side1") {
-            int s = opt == "--side0" ? 0 : 1;
-            if (!value(v) || !ParseSide(v, a.side[s], argv[i - 1])) return false;
+// Reads the command line into a; nullopt to fight the battle, otherwise the exit code.
+std::optional<int> ParseArgs(int argc, char** argv, CArgs& a) {
+    COptionParser options("valdane-battle", kSynopsis, kNotes);
+    auto side = [&a](int s) {
+        return [&a, s](const std::string& v) {
             a.sideGiven[s] = true;
-        } else if (opt == "--walls") {
-            if (!value(v)) return false;
-            std::string_view rest = v;
-            for (int k = 0; k < 3; ++k) {
-                size_t comma = rest.find(',');
-                std::string_view part = rest.substr(0, comma);
-                if (!ParseNumber(part, a.walls[k]))
-                    return Fail("--walls needs three numbers A,B,C");
-                if (a.walls[k] < 0 || a.walls[k] > kMaxWallStrength)
-                    return Fail("--walls: a wall's strength must be 0.." +
-                                std::to_string(kMaxWallStrength));
-                if (k < 2 && comma == std::string_view::npos)
-                    return Fail("--walls needs three numbers A,B,C");
-                rest =
-                    comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
-            }
-            if (!rest.empty()) return Fail("--walls needs three numbers A,B,C");
-        } else if (opt == "--frames") {
-            if (!value(v)) return false;
-            a.framesDir = std::string(v);
-        } else if (opt == "--every") {
-            if (!value(v) || !ParseNumber(v, a.every) || a.every < 1)
-                return Fail("--every needs a number of 1 or more");
-        } else {
-            return Fail("unknown option '" + std::string(opt) + "'");
-        }
-    }
+            return ParseSide(v, a.side[s]);
+        };
+    };
+    options
+        .Choice<BattleKind>("kind",
+                            {{"field", BattleKind::FieldBattle},
+                             {"castle", BattleKind::CastleAssault},
+                             {"dragon", BattleKind::DragonBattle}},
+                            a.kind, "the kind of battle")
+        .Number("rand-state", "S", a.randState, 0, UINT32_MAX, "the random generator's state")
+        .Number("terrain", "T", a.terrain, 0, kMaxTerrain, "the field's terrain")
+        .Number("weather", "W", a.weather, 0, kMaxWeather, "the weather at the start")
+        .Value("side0", "KEY=VALUE,...", side(0), "side 0 (the defender)")
+        .Value("side1", "KEY=VALUE,...", side(1), "side 1 (the attacker)")
+        .Value(
+            "walls", "A,B,C", [&a](const std::string& v) { return ParseWalls(v, a.walls); },
+            "a castle's three wall strengths")
+        .Flag("json", a.json, "print the result as JSON")
+        .Text("frames", "DIR", a.framesDir, "write the frames as BMP pictures into DIR")
+        .Number("every", "N", a.every, 1, INT_MAX, "write every N-th frame only");
+    if (auto exit = options.ParseOrExit(argc, argv)) return exit;
+
     for (int s = 0; s < 2; ++s)
         if (!a.sideGiven[s] || !a.side[s].warrior)
-            return Fail(s == 0 ? "--side0 warrior=ID is required"
-                               : "--side1 warrior=ID is required");
+            return options.Fail(s == 0 ? "--side0 warrior=ID is required"
+                                       : "--side1 warrior=ID is required");
     for (int s = 0; s < 2; ++s)
-        if (!CheckRanges(a.side[s], s == 0 ? "--side0" : "--side1")) return false;
+        if (std::string wrong = CheckRanges(a.side[s], s == 0 ? "--side0" : "--side1");
+            !wrong.empty())
+            return options.Fail(wrong);
     if (a.kind == BattleKind::CastleAssault) {
         const CSideArgs& attacker = a.side[1];
         if ((attacker.tactic && *attacker.tactic != Tactic::None) || attacker.formation ||
             attacker.waza)
-            return Fail(
+            return options.Fail(
                 "--side1: the attacker of a castle storms it without a tactic or a technique; "
                 "tactic, formation and waza cannot be given for it");
     }
     if (*a.side[0].warrior == *a.side[1].warrior)
-        return Fail("the two sides need two different warriors");
-    return true;
+        return options.Fail("the two sides need two different warriors");
+    return std::nullopt;
 }
 
 // Writes every N-th composed frame as frame_000001.bmp, ... into the folder.
@@ -287,10 +265,7 @@ const char* KindName(BattleKind k) {
 
 int Run(int argc, char** argv) {
     CArgs args;
-    if (!ParseArgs(argc, argv, args)) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
+    if (auto exit = ParseArgs(argc, argv, args)) return *exit;
     CFixedClock clock(0);
     SetGameClock(&clock);
 
@@ -352,17 +327,16 @@ int Run(int argc, char** argv) {
     const BattleState& st = engine->State();
 
     if (args.json) {
-        std::printf(
-            "{\"ticks\": %d, \"remaining\": [%d, %d], \"merit\": [%d, %d], "
-            "\"morale_change\": [%d, %d], \"gauge_change\": [%d, %d]",
-            engine->FrameCount(), result.remaining[0], result.remaining[1], result.merit[0],
-            result.merit[1], outcome.moraleChange[0], outcome.moraleChange[1],
-            outcome.gaugeChange[0], outcome.gaugeChange[1]);
-        if (args.kind == BattleKind::CastleAssault)
-            std::printf(", \"walls\": [%d, %d, %d]", st.m_Walls[0], st.m_Walls[1], st.m_Walls[2]);
-        if (args.kind == BattleKind::DragonBattle)
-            std::printf(", \"dragon_hp\": %d", std::max(0, st.Dragon().hp));
-        std::printf(", \"rand_state\": %u}\n", GameRandom().State());
+        nlohmann::ordered_json j;
+        j["ticks"] = engine->FrameCount();
+        j["remaining"] = result.remaining;
+        j["merit"] = result.merit;
+        j["morale_change"] = outcome.moraleChange;
+        j["gauge_change"] = outcome.gaugeChange;
+        if (args.kind == BattleKind::CastleAssault) j["walls"] = st.m_Walls;
+        if (args.kind == BattleKind::DragonBattle) j["dragon_hp"] = std::max(0, st.Dragon().hp);
+        j["rand_state"] = GameRandom().State();
+        std::printf("%s\n", j.dump().c_str());
         return 0;
     }
     std::printf("%s: %s (side 0) against %s (side 1), %d frames\n", KindName(args.kind),

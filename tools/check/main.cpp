@@ -1,13 +1,16 @@
 // valdane-check: loads the game's tables as a new campaign does and checks their shape and
 // the references between them. Prints a short summary; exits 1 listing every problem.
 #include <cstdio>
-#include <cstring>
 
 #include "campaign/data_check.h"
+#include "core/options.h"
 #include "data/builtin_tables.h"
 
 int main(int argc, char** argv) {
-    bool quiet = argc > 1 && std::strcmp(argv[1], "--quiet") == 0;
+    bool quiet = false;
+    valdane::COptionParser options("valdane-check", "[--quiet]");
+    options.Flag("quiet", quiet, "print the problems only, no summary");
+    if (auto exit = options.ParseOrExit(argc, argv)) return *exit;
     valdane::CGameMain game;
     game.InitCampaign();
     auto result = valdane::CheckGameData(game, valdane::BuiltInTables());

@@ -3,20 +3,24 @@
 // would involve the player are resolved by the automatic battles the computer rulers fight
 // among themselves: an approximation of a real player, good for balance work, replays and
 // performance figures.
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "campaign/campaign.h"
 #include "campaign/invariants.h"
 #include "campaign/save_file.h"
 #include "core/big5.h"
+#include "core/options.h"
 #include "core/random.h"
 
 using namespace valdane;
 
 namespace {
+
+// A thousand years of campaign.
+constexpr int kMostMonths = 12'000;
 
 struct COptions {
     int player = 0;
@@ -27,20 +31,6 @@ struct COptions {
     std::string load, save;
     bool json = false, trace = false, check = false;
 };
-
-void Usage() {
-    std::fprintf(
-        stderr,
-        "usage: valdane-sim [--player ID] [--autopilot|--no-autopilot] [--months N]\n"
-        "                   [--rand-state S] [--clock fixed|real] [--load FILE] [--save FILE]\n"
-        "                   [--json] [--trace] [--check]\n");
-}
-
-bool ParseInt(const char* s, long long& v) {
-    char* end = nullptr;
-    v = std::strtoll(s, &end, 10);
-    return end && *end == '\0' && end != s;
-}
 
 // The screens of a headless run: announcements go to the trace, scene changes are noted
 // for the driver below.
@@ -56,82 +46,45 @@ class CSimScreen final : public ICampaignScreen {
         std::string text = Big5ToUtf8(news.m_Text);
         for (char& c : text)
             if (c == '\n') c = ' ';
-        std::printf("[%s] %s%s%s\n", Date().c_str(), speaker.c_str(), speaker.empty() ? "" : ": ",
-                    text.c_str());
+        std::printf("[%s] %s%s%s\n", game->Date().Text().c_str(), speaker.c_str(),
+                    speaker.empty() ? "" : ": ", text.c_str());
     }
     void ChangeScene(const CSceneRequest& r) override {
         request = r;
         pending = true;
     }
-    std::string Date() const {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%d-%02d", game->Year(), game->Month());
-        return buf;
-    }
     CGameMain* game = nullptr;
 };
 
-void JsonString(std::string& out, const std::string& utf8) {
-    out += '"';
-    for (unsigned char c : utf8) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    out += '"';
-}
-
-std::string Summary(CGameMain& g, const char* outcome) {
-    std::string o = "{";
-    auto num = [&](const char* key, long long v, bool comma = true) {
-        o += std::string("\"") + key + "\":" + std::to_string(v) + (comma ? "," : "");
-    };
-    num("month_count", g.m_MonthCount);
-    num("year", g.Year());
-    num("month", g.Month());
-    o += "\"outcome\":";
-    JsonString(o, outcome);
-    o += ",\"prices\":[";
-    for (int i = 0; i < 4; ++i) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%s%.1f", i ? "," : "", g.m_Market.Price(i));
-        o += buf;
-    }
-    o += "],\"factions\":[";
+// The state of the campaign at the end of the run.
+nlohmann::ordered_json Summary(CGameMain& g, const char* outcome) {
+    nlohmann::ordered_json o;
+    o["month_count"] = g.m_MonthCount;
+    o["year"] = g.Year();
+    o["month"] = g.Month();
+    o["outcome"] = outcome;
+    o["prices"] = nlohmann::ordered_json::array();
+    // Prices move in steps of a tenth; the summary gives them to one decimal.
+    for (int i = 0; i < 4; ++i) o["prices"].push_back(std::round(g.m_Market.Price(i) * 10) / 10);
+    o["factions"] = nlohmann::ordered_json::array();
     for (int id = 0; id < CArmy::kCompeting; ++id) {
         CArmy* a = g.GetArmy(id);
         if (!a) continue;
-        if (id) o += ",";
-        o += "{";
-        num("id", a->m_Id);
-        o += "\"name\":";
-        JsonString(o, Big5ToUtf8(a->m_Name));
-        o += ",";
-        num("state", a->m_State);
-        num("countries", g.m_CountryList.CountOwned(a));
-        num("power", g.m_CountryList.TotalPower(a));
-        num("soldiers", g.m_ArmyList.TotalSoldiers(a, g.m_WarriorList));
-        num("members", g.m_ArmyList.MemberCount(a, g.m_WarriorList));
-        num("ruler", a->m_Ruler);
-        o += "\"stocks\":[";
-        for (int s = 0; s < 4; ++s) o += (s ? "," : "") + std::to_string(a->m_Stock[s]);
-        o += "],\"allies\":[";
-        bool first = true;
-        for (int j = 0; j < CArmy::kCompeting; ++j) {
-            if (j == id || a->m_Relation[j] != 1) continue;
-            o += (first ? "" : ",") + std::to_string(j);
-            first = false;
-        }
-        o += "]}";
+        nlohmann::ordered_json f;
+        f["id"] = a->m_Id;
+        f["name"] = Big5ToUtf8(a->m_Name);
+        f["state"] = a->m_State;
+        f["countries"] = g.m_CountryList.CountOwned(a);
+        f["power"] = g.m_CountryList.TotalPower(a);
+        f["soldiers"] = g.m_ArmyList.TotalSoldiers(a, g.m_WarriorList);
+        f["members"] = g.m_ArmyList.MemberCount(a, g.m_WarriorList);
+        f["ruler"] = a->m_Ruler;
+        f["stocks"] = a->m_Stock;
+        f["allies"] = nlohmann::ordered_json::array();
+        for (int j = 0; j < CArmy::kCompeting; ++j)
+            if (j != id && a->m_Relation[j] == 1) f["allies"].push_back(j);
+        o["factions"].push_back(std::move(f));
     }
-    o += "]}";
     return o;
 }
 
@@ -139,62 +92,20 @@ std::string Summary(CGameMain& g, const char* outcome) {
 
 int main(int argc, char** argv) {
     COptions opt;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](long long& v) {
-            if (i + 1 >= argc || !ParseInt(argv[i + 1], v)) {
-                std::fprintf(stderr, "valdane-sim: %s needs a number\n", a.c_str());
-                std::exit(2);
-            }
-            ++i;
-        };
-        auto text = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "valdane-sim: %s needs a value\n", a.c_str());
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        long long v;
-        if (a == "--player") {
-            value(v);
-            opt.player = static_cast<int>(v);
-        } else if (a == "--months") {
-            value(v);
-            opt.months = static_cast<int>(v);
-        } else if (a == "--rand-state") {
-            value(v);
-            opt.randState = static_cast<std::uint32_t>(v);
-        } else if (a == "--autopilot")
-            opt.autopilot = true;
-        else if (a == "--no-autopilot")
-            opt.autopilot = false;
-        else if (a == "--clock") {
-            std::string c = text();
-            if (c != "fixed" && c != "real") {
-                Usage();
-                return 2;
-            }
-            opt.fixedClock = c == "fixed";
-        } else if (a == "--load")
-            opt.load = text();
-        else if (a == "--save")
-            opt.save = text();
-        else if (a == "--json")
-            opt.json = true;
-        else if (a == "--trace")
-            opt.trace = true;
-        else if (a == "--check")
-            opt.check = true;
-        else if (a == "--help" || a == "-h") {
-            Usage();
-            return 0;
-        } else {
-            std::fprintf(stderr, "valdane-sim: unknown option %s\n", a.c_str());
-            Usage();
-            return 2;
-        }
-    }
+    COptionParser options("valdane-sim", "[options]");
+    options.Number("player", "ID", opt.player, 0, CArmy::kCompeting - 1, "the player's faction")
+        .Switch("autopilot", opt.autopilot, true, "the computer rulers' rules play the player")
+        .Switch("no-autopilot", opt.autopilot, false, "the player plays (needs the map screen)")
+        .Number("months", "N", opt.months, 0, kMostMonths, "how many months to run")
+        .Number("rand-state", "S", opt.randState, 0, UINT32_MAX, "the random generator's state")
+        .Choice<bool>("clock", {{"fixed", true}, {"real", false}}, opt.fixedClock,
+                      "fixed: the same arguments give the same run")
+        .Text("load", "FILE", opt.load, "continue the campaign of a save file")
+        .Text("save", "FILE", opt.save, "save the campaign at the end")
+        .Flag("json", opt.json, "print the summary as JSON")
+        .Flag("trace", opt.trace, "print every announcement")
+        .Flag("check", opt.check, "check the campaign's invariants after every turn");
+    if (auto exit = options.ParseOrExit(argc, argv)) return *exit;
     if (!opt.autopilot) {
         std::fprintf(stderr,
                      "valdane-sim: without the autopilot the player's turns need the map screen\n");
@@ -216,7 +127,7 @@ int main(int argc, char** argv) {
         }
         g.m_FromLoad = 0;
     } else {
-        if (!g.GetArmy(opt.player) || opt.player < 0 || opt.player >= CArmy::kCompeting) {
+        if (!g.GetArmy(opt.player)) {
             std::fprintf(stderr, "valdane-sim: no competing faction %d\n", opt.player);
             return 2;
         }
@@ -239,8 +150,8 @@ int main(int argc, char** argv) {
             bool yearTurn = g.m_MonthCount != monthBefore && g.m_MonthCount % 12 == 0;
             std::string broken = CheckCampaignInvariants(g, yearTurn);
             if (!broken.empty()) {
-                std::fprintf(stderr, "valdane-sim: %s-%02d: %s\n",
-                             g.Year() > 0 ? screen.Date().c_str() : "", g.Month(), broken.c_str());
+                std::fprintf(stderr, "valdane-sim: %s: %s\n", g.Date().Text().c_str(),
+                             broken.c_str());
                 return 1;
             }
         }
@@ -281,8 +192,8 @@ int main(int argc, char** argv) {
         }
     }
     if (opt.json)
-        std::printf("%s\n", Summary(g, outcome).c_str());
+        std::printf("%s\n", Summary(g, outcome).dump().c_str());
     else
-        std::printf("valdane-sim: %s-%02d, %s\n", screen.Date().c_str(), 0, outcome);
+        std::printf("valdane-sim: %s, %s\n", g.Date().Text().c_str(), outcome);
     return 0;
 }

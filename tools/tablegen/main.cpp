@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "core/big5.h"
+#include "core/options.h"
 #include "data/table_shapes.h"
 
 using valdane::Utf8ToBig5;
@@ -385,11 +386,17 @@ int WriteTables(const std::string& dir, const std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string cmd = argc > 1 ? argv[1] : "";
-    if (cmd == "big5-map" && argc == 3) return WriteBig5Map(argv[2]);
-    if (cmd == "tables" && argc == 4) return WriteTables(argv[2], argv[3]);
-    std::fprintf(stderr,
-                 "usage: valdane-tablegen big5-map OUT.inc\n"
-                 "       valdane-tablegen tables CONTENT_DIR OUT.cpp\n");
-    return 2;
+    std::vector<std::string> words;
+    valdane::COptionParser options("valdane-tablegen",
+                                   "big5-map OUT.inc\n"
+                                   "tables CONTENT_DIR OUT.cpp");
+    options.Arguments(words, 3);
+    if (auto exit = options.ParseOrExit(argc, argv)) return *exit;
+    std::string cmd = words.empty() ? "" : words[0];
+    if (cmd == "big5-map" && words.size() == 2) return WriteBig5Map(words[1]);
+    if (cmd == "tables" && words.size() == 3) return WriteTables(words[1], words[2]);
+    if (cmd != "big5-map" && cmd != "tables")
+        return options.Fail(cmd.empty() ? "a command is needed" : "unknown command '" + cmd + "'");
+    return options.Fail(cmd + " takes " + (cmd == "tables" ? "two" : "one") + " file name" +
+                        (cmd == "tables" ? "s" : ""));
 }
