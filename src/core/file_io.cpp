@@ -139,9 +139,8 @@ bool WriteAndSync(int fd, std::span<const std::uint8_t> bytes, std::string* why)
 bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string* why) {
     if (path.empty()) return Fail(why, "no file name");
     std::string temp = path + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return FailErrno(why, errno);
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     struct stat old {};
     mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
     bool ok = ::fchmod(fd, mode) == 0 || FailErrno(why, errno);
