@@ -375,9 +375,13 @@ TEST(UnrealData, AnIndexLargerThanAnyRealOneIsRefused) {
             failure))
             << failure;
     }
-    // The same limits hold for a picture file and a catalogue table read by path.
+    // The same limits hold for a picture file and a catalogue table read by path, and a pack
+    // that is a FIFO is not opened.
     EXPECT_FALSE(LoadSurfaceFile(folder + "zero.dat"));
     EXPECT_FALSE(ReadDataFile(folder + "big.dat", kMaxCatalogueSize));
+    ::alarm(30);
+    EXPECT_FALSE(OpenDataFile(folder + "FIFO.DAT"));
+    ::alarm(0);
 }
 
 }  // namespace
