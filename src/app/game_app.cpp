@@ -52,7 +52,7 @@ bool CGameApp::LoadCatalogue() {
     m_Catalog.m_HistoryPath = paths.m_HistoryPath;
     m_Catalog.m_DataFolder = m_ExeFolder;
     if (!m_Options.catalogue.empty()) {
-        auto bytes = ReadDataFile(m_Options.catalogue);
+        auto bytes = ReadDataFile(m_Options.catalogue, kMaxCatalogueSize);
         if (!bytes) {
             std::fprintf(stderr, "valdane: cannot read the catalogue %s\n",
                          m_Options.catalogue.c_str());

@@ -1,14 +1,10 @@
 #include "campaign/save_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
 #include <utility>
 
 #include "campaign/game_main.h"
+#include "core/file_io.h"
 #include "core/format.h"
 
 namespace valdane {
@@ -274,73 +270,6 @@ void Commit(CGameMain& g, CSaveImage& s) {
     g.m_FromLoad = 1;
 }
 
-// The folder of a file path, for syncing the rename.
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-}
-
-bool WriteAll(int fd, const std::uint8_t* data, size_t n) {
-    while (n > 0) {
-        ssize_t done = ::write(fd, data, n);
-        if (done < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += done;
-        n -= static_cast<size_t>(done);
-    }
-    return true;
-}
-
-// Writes the bytes to a temporary file beside the target, flushes it to disk and renames it
-// over the target: the target is either the old file or the complete new one, never a torn
-// mixture, even when the machine stops in the middle.
-bool ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    const std::string temp = path + ".tmp";
-    ::unlink(temp.c_str());  // left behind by an interrupted save
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // The rename itself reaches the disk with the folder; the new file is complete either way.
-    int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-    return true;
-}
-
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-              static_cast<std::uint64_t>(st.st_size) <= CSaveFile::kMaxFileSize;
-    bytes.clear();
-    while (ok) {
-        std::uint8_t chunk[16384];
-        ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-        } else if (got == 0) {
-            break;
-        } else {
-            bytes.insert(bytes.end(), chunk, chunk + got);
-            ok = bytes.size() <= CSaveFile::kMaxFileSize;
-        }
-    }
-    ::close(fd);
-    return ok;
-}
-
 }  // namespace
 
 void CFileInfo::Fill(CGameMain& gameMain) {
@@ -418,28 +347,39 @@ bool CSaveFile::ReadHeader(std::span<const std::uint8_t> bytes, CFileInfo& info)
     return true;
 }
 
-bool CSaveFile::SaveToFile(CGameMain& game, const std::string& path) {
-    if (path.empty()) return false;
+bool CSaveFile::SaveToFile(CGameMain& game, const std::string& path, std::string* why) {
+    if (path.empty()) {
+        if (why) *why = "no such save slot";
+        return false;
+    }
     // A campaign the loader would refuse (no faction chosen, a pointer outside the lists, a
     // turn index beyond the month) is not written: the player learns it now, not at loading.
     CSaveImage s = Capture(game, game.m_CountryList, game.m_ArmyList, game.m_WarriorList);
-    if (!s.header.IsPlausible() || !IsSound(game, s)) return false;
+    if (!s.header.IsPlausible() || !IsSound(game, s)) {
+        if (why) *why = "the campaign is in no state to be saved";
+        return false;
+    }
     CArchive ar;
     s.Serialize(ar);
-    return ReplaceFile(path, ar.Bytes());
+    return ReplaceFile(path, ar.Bytes(), why);
 }
 
-bool CSaveFile::LoadFromFile(CGameMain& game, const std::string& path) {
+bool CSaveFile::LoadFromFile(CGameMain& game, const std::string& path, std::string* why) {
     std::vector<std::uint8_t> bytes;
-    return !path.empty() && ReadWholeFile(path, bytes) && Restore(game, bytes);
+    if (path.empty() || !ReadWholeFile(path, kMaxFileSize, bytes, why)) return false;
+    if (Restore(game, bytes)) return true;
+    if (why) *why = "not a save file of this game, or a damaged one";
+    return false;
 }
 
 bool CSaveFile::ReadHeaderFromFile(const std::string& path, CFileInfo& info) {
     std::vector<std::uint8_t> bytes;
-    return !path.empty() && ReadWholeFile(path, bytes) && ReadHeader(bytes, info);
+    return !path.empty() && ReadWholeFile(path, kMaxFileSize, bytes) && ReadHeader(bytes, info);
 }
 
-bool CSaveFile::Save(CGameMain& game, int slot) { return SaveToFile(game, SlotPath(game, slot)); }
+bool CSaveFile::Save(CGameMain& game, int slot, std::string* why) {
+    return SaveToFile(game, SlotPath(game, slot), why);
+}
 
 bool CSaveFile::Load(CGameMain& game, int slot) { return LoadFromFile(game, SlotPath(game, slot)); }
 

@@ -5,9 +5,10 @@
 //
 // The file is little-endian and has no class tags and no record counts: the countries,
 // factions and warriors are written in table order and read back over the records the tables
-// created. A save goes through a temporary file that replaces the slot only once it is
-// complete on disk, and a load changes the campaign only after the whole file was read and
-// checked, so neither a failed save nor a damaged file ever costs the player a campaign.
+// created. A save goes through a temporary file of its own (two programs saving to one slot
+// never share one) that replaces the slot only once it is complete on disk, and a load changes the
+// campaign only after the whole file was read and checked, so neither a failed save nor a damaged
+// file ever costs the player a campaign.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -58,8 +59,10 @@ class CSaveFile {
     static std::string SlotPath(const CGameMain& game, int slot);
 
     // Writes the campaign into the slot. False when the file could not be written; the
-    // slot's previous file is then untouched.
-    static bool Save(CGameMain& game, int slot);
+    // slot's previous file is then untouched and *why (if given) tells the reason: "No space
+    // left on device", "Read-only file system", "No such file or directory" (no history
+    // folder) and the like.
+    static bool Save(CGameMain& game, int slot, std::string* why = nullptr);
     // Reads the slot into the campaign (which holds the game's tables, freshly initialised or
     // not). On success m_FromLoad is 1 and m_TurnIndex is the stored value, so the saved
     // faction's turn runs again. A missing, short, damaged or foreign file gives false and
@@ -68,9 +71,10 @@ class CSaveFile {
     // Reads only the header of the slot's file; info is changed only on success.
     static bool ReadHeader(const CGameMain& game, int slot, CFileInfo& info);
 
-    // The same on any file path (the headless simulator's --save and --load).
-    static bool SaveToFile(CGameMain& game, const std::string& path);
-    static bool LoadFromFile(CGameMain& game, const std::string& path);
+    // The same on any file path (the headless simulator's --save and --load). Only a
+    // regular file of at most kMaxFileSize bytes is read; a FIFO or a device is refused.
+    static bool SaveToFile(CGameMain& game, const std::string& path, std::string* why = nullptr);
+    static bool LoadFromFile(CGameMain& game, const std::string& path, std::string* why = nullptr);
     static bool ReadHeaderFromFile(const std::string& path, CFileInfo& info);
 
     // The same on bytes.

@@ -2,19 +2,18 @@
 
 #include <cstring>
 
+#include "core/byte_order.h"
+
 namespace valdane {
 
-void CArchive::WriteInt(std::int32_t v) {
-    auto u = static_cast<std::uint32_t>(v);
-    for (int i = 0; i < 4; ++i) m_Out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
-}
+void CArchive::WriteInt(std::int32_t v) { PutLe32(m_Out, static_cast<std::uint32_t>(v)); }
 
 void CArchive::WriteByte(std::uint8_t v) { m_Out.push_back(v); }
 
 void CArchive::WriteDouble(double v) {
     std::uint64_t u;
     std::memcpy(&u, &v, sizeof u);
-    for (int i = 0; i < 8; ++i) m_Out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+    PutLe64(m_Out, u);
 }
 
 // Length prefix: one byte below 255; else 0xFF and a 16-bit length below 0xFFFE;
@@ -25,8 +24,7 @@ void CArchive::WriteString(const std::string& s) {
         WriteByte(static_cast<std::uint8_t>(n));
     } else if (n < 0xFFFE) {
         WriteByte(0xFF);
-        WriteByte(static_cast<std::uint8_t>(n & 0xFF));
-        WriteByte(static_cast<std::uint8_t>(n >> 8));
+        PutLe16(m_Out, static_cast<std::uint32_t>(n));
     } else {
         WriteByte(0xFF);
         WriteByte(0xFF);
@@ -49,18 +47,12 @@ const std::uint8_t* CArchive::Take(size_t n) {
     return p;
 }
 
-std::int32_t CArchive::ReadInt() {
-    const std::uint8_t* p = Take(4);
-    std::uint32_t u = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-    return static_cast<std::int32_t>(u);
-}
+std::int32_t CArchive::ReadInt() { return GetLeInt32(Take(4)); }
 
 std::uint8_t CArchive::ReadByte() { return *Take(1); }
 
 double CArchive::ReadDouble() {
-    const std::uint8_t* p = Take(8);
-    std::uint64_t u = 0;
-    for (int i = 7; i >= 0; --i) u = (u << 8) | p[i];
+    std::uint64_t u = GetLe64(Take(8));
     double v;
     std::memcpy(&v, &u, sizeof v);
     return v;
@@ -69,8 +61,7 @@ double CArchive::ReadDouble() {
 std::string CArchive::ReadString() {
     size_t n = ReadByte();
     if (n == 0xFF) {
-        const std::uint8_t* p = Take(2);
-        n = p[0] | (p[1] << 8);
+        n = GetLe16(Take(2));
         if (n == 0xFFFF) n = static_cast<std::uint32_t>(ReadInt());
     }
     if (n > Remaining()) throw CArchiveError("string longer than the rest of the archive");

@@ -5,13 +5,24 @@
 #include <cerrno>
 #include <cstdio>
 #include <stdexcept>
+#include <vector>
+
+#include "core/utf8.h"
 
 namespace valdane {
 
 namespace {
 
 constexpr char32_t kBullet = 0x2022;
+constexpr char32_t kReplacement = 0xFFFD;
 constexpr const char* kBulletBig5 = "\xA1\x45";
+
+char32_t GetCodePoint(std::string_view utf32le) {
+    auto b = [&](size_t i) {
+        return static_cast<char32_t>(static_cast<unsigned char>(utf32le[i]));
+    };
+    return b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24);
+}
 
 class CIconv {
   public:
@@ -47,28 +58,26 @@ class CIconv {
     iconv_t m_Cd;
 };
 
-// Length of the UTF-8 sequence starting with this byte, 0 if it cannot start one.
-size_t Utf8SequenceLength(unsigned char b) {
-    if (b < 0x80) return 1;
-    if ((b & 0xE0) == 0xC0) return 2;
-    if ((b & 0xF0) == 0xE0) return 3;
-    if ((b & 0xF8) == 0xF0) return 4;
-    return 0;
-}
-
-char32_t DecodeUtf8(std::string_view s) {
-    auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-    switch (s.size()) {
-        case 1:
-            return b(0);
-        case 2:
-            return ((b(0) & 0x1Fu) << 6) | (b(1) & 0x3Fu);
-        case 3:
-            return ((b(0) & 0x0Fu) << 12) | ((b(1) & 0x3Fu) << 6) | (b(2) & 0x3Fu);
-        default:
-            return ((b(0) & 0x07u) << 18) | ((b(1) & 0x3Fu) << 12) | ((b(2) & 0x3Fu) << 6) |
-                   (b(3) & 0x3Fu);
-    }
+// Code points of all double-byte codes, 0 where a code has no character of its own. Built
+// once from the system's CP950 converter; the bullet shares the middle dot's code, which
+// reads back as the dot. Codes of the private-use area are not characters of the game.
+const std::vector<char32_t>& Big5Table() {
+    static const std::vector<char32_t> table = [] {
+        std::vector<char32_t> t(65536, 0);
+        CIconv conv("UTF-32LE", "CP950");
+        for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+            for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+                const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                std::string out;
+                if (!conv.Convert(std::string_view(in, 2), out) || out.size() != 4) continue;
+                char32_t cp = GetCodePoint(out);
+                if (cp < 0x80 || (cp >= 0xE000 && cp <= 0xF8FF)) continue;
+                t[(lead << 8) | trail] = cp;
+            }
+        }
+        return t;
+    }();
+    return table;
 }
 
 }  // namespace
@@ -78,40 +87,34 @@ std::string CodePointName(char32_t cp) {
     std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
     std::string name = buf;
     if (cp >= 0x20 && cp != 0x7F) {
-        std::string utf8;
-        if (cp < 0x80) {
-            utf8 += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            utf8 += static_cast<char>(0xC0 | (cp >> 6));
-            utf8 += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            utf8 += static_cast<char>(0xE0 | (cp >> 12));
-            utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            utf8 += static_cast<char>(0xF0 | (cp >> 18));
-            utf8 += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-        name += " '" + utf8 + "'";
+        name += " '";
+        AppendUtf8(name, cp);
+        name += "'";
     }
     return name;
 }
 
-std::string Big5ToUtf8(std::string_view big5) {
-    static thread_local CIconv conv("UTF-8", "CP950");
-    std::string out;
-    out.reserve(big5.size() * 3 / 2);
-    size_t i = 0;
-    while (i < big5.size()) {
+std::u32string Big5ToCodePoints(std::string_view big5) {
+    const auto& table = Big5Table();
+    std::u32string out;
+    out.reserve(big5.size());
+    for (size_t i = 0; i < big5.size(); ++i) {
         auto b = static_cast<unsigned char>(big5[i]);
-        size_t n = (b >= 0x81 && b <= 0xFE && i + 1 < big5.size()) ? 2 : 1;
-        if (!conv.Convert(big5.substr(i, n), out)) out += "\xEF\xBF\xBD";
-        i += n;
+        if (b < 0x80) {
+            out.push_back(b);
+        } else if (b >= 0x81 && b <= 0xFE && i + 1 < big5.size()) {
+            char32_t cp =
+                table[(static_cast<size_t>(b) << 8) | static_cast<unsigned char>(big5[i + 1])];
+            out.push_back(cp ? cp : kReplacement);
+            ++i;
+        } else {
+            out.push_back(kReplacement);
+        }
     }
     return out;
 }
+
+std::string Big5ToUtf8(std::string_view big5) { return ToUtf8(Big5ToCodePoints(big5)); }
 
 std::optional<std::string> Utf8ToBig5(std::string_view utf8, std::string* error) {
     static thread_local CIconv conv("CP950", "UTF-8");
@@ -125,13 +128,13 @@ std::optional<std::string> Utf8ToBig5(std::string_view utf8, std::string* error)
             ++i;
             continue;
         }
-        size_t n = Utf8SequenceLength(b);
-        if (n == 0 || i + n > utf8.size()) {
-            if (error) *error = "byte " + std::to_string(i) + " is not UTF-8";
+        size_t start = i;
+        char32_t cp = DecodeUtf8(utf8.data(), utf8.size(), i);
+        if (cp == kBadUtf8) {
+            if (error) *error = "byte " + std::to_string(start) + " is not UTF-8";
             return std::nullopt;
         }
-        std::string_view seq = utf8.substr(i, n);
-        char32_t cp = DecodeUtf8(seq);
+        std::string_view seq = utf8.substr(start, i - start);
         if (cp == kBullet) {
             out += kBulletBig5;
         } else {
@@ -141,13 +144,12 @@ std::optional<std::string> Utf8ToBig5(std::string_view utf8, std::string* error)
                       Big5ToUtf8(piece) == seq;
             if (!ok) {
                 if (error)
-                    *error = "character " + CodePointName(cp) + " at byte " + std::to_string(i) +
-                             " has no Big5 code";
+                    *error = "character " + CodePointName(cp) + " at byte " +
+                             std::to_string(start) + " has no Big5 code";
                 return std::nullopt;
             }
             out += piece;
         }
-        i += n;
     }
     return out;
 }

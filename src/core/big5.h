@@ -1,6 +1,7 @@
 #pragma once
-// Conversions between the program's Big5 strings and UTF-8 (for people: logs, tool output,
-// and for the sources of content, which are written in UTF-8).
+// Conversions between the program's Big5 strings and Unicode: code points for the glyphs,
+// UTF-8 for people (logs, tool output) and for the sources of content, which are written in
+// UTF-8. The UTF-8 itself is coded in core/utf8.h.
 //
 // Big5 here is the Windows code page 950 as glibc's iconv knows it, with one addition the
 // game's texts need: the bullet "•" (U+2022) has no code of its own there and stands for the
@@ -12,7 +13,10 @@
 
 namespace valdane {
 
-// Big5 to UTF-8. Bytes that are not valid Big5 become U+FFFD; never fails.
+// Big5 to code points, for drawing glyphs. Bytes that are not valid Big5 become U+FFFD;
+// never fails.
+std::u32string Big5ToCodePoints(std::string_view big5);
+// Big5 to UTF-8, the same characters as Big5ToCodePoints.
 std::string Big5ToUtf8(std::string_view big5);
 
 // UTF-8 to Big5. Returns nothing when a character has no Big5 code or the input is not

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "big5_map.inc"  // kBig5MapCodePoints[], kBig5MapCodes[]: sorted by code point
+#include "core/utf8.h"
 
 namespace valdane {
 
@@ -21,25 +22,6 @@ struct CUtf8Literal {
     }
     static constexpr std::size_t size = N - 1;
 };
-
-// Decodes the character at i and advances i; returns 0xFFFFFFFF on malformed UTF-8.
-constexpr char32_t Decode(const char* s, std::size_t n, std::size_t& i) {
-    auto b = static_cast<unsigned char>(s[i]);
-    std::size_t len = b < 0x80             ? 1
-                      : (b & 0xE0) == 0xC0 ? 2
-                      : (b & 0xF0) == 0xE0 ? 3
-                      : (b & 0xF8) == 0xF0 ? 4
-                                           : 0;
-    if (len == 0 || i + len > n) {
-        ++i;
-        return 0xFFFFFFFFu;
-    }
-    char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1Fu) : len == 3 ? (b & 0x0Fu) : (b & 0x07u);
-    for (std::size_t k = 1; k < len; ++k)
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
-    i += len;
-    return cp;
-}
 
 // The Big5 code of a non-ASCII character, or -1.
 constexpr int CodeOf(char32_t cp) {
@@ -59,7 +41,7 @@ constexpr int CodeOf(char32_t cp) {
 template <CUtf8Literal S>
 consteval char32_t FirstWithoutCode() {
     for (std::size_t i = 0; i < S.size;) {
-        char32_t cp = Decode(S.text, S.size, i);
+        char32_t cp = DecodeUtf8(S.text, S.size, i);
         if (cp >= 0x80 && CodeOf(cp) < 0) return cp;
     }
     return 0;
@@ -68,7 +50,7 @@ consteval char32_t FirstWithoutCode() {
 template <CUtf8Literal S>
 consteval std::size_t Big5Size() {
     std::size_t n = 0;
-    for (std::size_t i = 0; i < S.size;) n += Decode(S.text, S.size, i) < 0x80 ? 1 : 2;
+    for (std::size_t i = 0; i < S.size;) n += DecodeUtf8(S.text, S.size, i) < 0x80 ? 1 : 2;
     return n;
 }
 
@@ -103,7 +85,7 @@ struct CBig5Literal {
         std::array<char, size + 1> out{};
         std::size_t o = 0;
         for (std::size_t i = 0; i < S.size;) {
-            char32_t cp = Decode(S.text, S.size, i);
+            char32_t cp = DecodeUtf8(S.text, S.size, i);
             if (cp < 0x80) {
                 out[o++] = static_cast<char>(cp);
             } else {

@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+
+#include "core/file_io.h"
 
 namespace valdane {
 
@@ -83,21 +86,31 @@ std::optional<std::string> FindPathNoCase(std::string_view pathIn) {
     return result;
 }
 
-CFilePtr OpenDataFile(std::string_view path) {
+CFilePtr OpenDataFile(std::string_view path, std::string* why) {
     auto found = FindPathNoCase(path);
-    if (!found || IsDirectory(*found)) return nullptr;
-    return CFilePtr(std::fopen(found->c_str(), "rb"));
+    if (!found) {
+        if (why) *why = std::strerror(ENOENT);
+        return nullptr;
+    }
+    int fd = OpenRegularFile(*found, why);
+    if (fd < 0) return nullptr;
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        if (why) *why = std::strerror(errno);
+        ::close(fd);
+    }
+    return CFilePtr(f);
 }
 
-std::optional<std::vector<unsigned char>> ReadDataFile(std::string_view path) {
-    CFilePtr f = OpenDataFile(path);
-    if (!f) return std::nullopt;
+std::optional<std::vector<unsigned char>> ReadDataFile(std::string_view path, size_t maxSize,
+                                                       std::string* why) {
+    auto found = FindPathNoCase(path);
+    if (!found) {
+        if (why) *why = std::strerror(ENOENT);
+        return std::nullopt;
+    }
     std::vector<unsigned char> bytes;
-    unsigned char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    if (std::ferror(f.get())) return std::nullopt;
+    if (!ReadWholeFile(*found, maxSize, bytes, why)) return std::nullopt;
     return bytes;
 }
 

@@ -27,10 +27,13 @@ std::string WithTrailingSlash(std::string path);
 // The existing path that matches path when case is ignored in every part (exact matches
 // win); nothing when there is none. Backslashes count as separators.
 std::optional<std::string> FindPathNoCase(std::string_view path);
-// Opens a file for reading (binary), its name matched ignoring case.
-CFilePtr OpenDataFile(std::string_view path);
-// Reads a whole file (ignoring case); nothing when it cannot be read.
-std::optional<std::vector<unsigned char>> ReadDataFile(std::string_view path);
+// Opens a regular file for reading (binary), its name matched ignoring case; a FIFO, a device
+// or a folder is refused without waiting on it. *why (if given) tells why nothing was opened.
+CFilePtr OpenDataFile(std::string_view path, std::string* why = nullptr);
+// Reads a whole regular file (ignoring case) of at most maxSize bytes, the most a file of its
+// kind can hold; nothing when it cannot be read or is larger.
+std::optional<std::vector<unsigned char>> ReadDataFile(std::string_view path, size_t maxSize,
+                                                       std::string* why = nullptr);
 
 bool IsDirectory(std::string_view path);
 bool FileExists(std::string_view path);

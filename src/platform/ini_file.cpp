@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "core/file_io.h"
+
 namespace valdane {
 
 namespace {
@@ -53,15 +55,12 @@ void CIniFile::Load() {
     }
 }
 
+// Written like a save: a temporary file of its own, synced, then renamed over the settings,
+// so a full disk or a crash never leaves them empty or half written.
 bool CIniFile::Save() const {
-    std::string tmp = m_Path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        for (const auto& l : m_Lines) out << l << '\n';
-        if (!out.flush()) return false;
-    }
-    return std::rename(tmp.c_str(), m_Path.c_str()) == 0;
+    std::string text;
+    for (const auto& l : m_Lines) text += l + '\n';
+    return ReplaceFile(m_Path, text);
 }
 
 int CIniFile::Find(std::string_view section, std::string_view key, int* sectionEnd) const {

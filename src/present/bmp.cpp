@@ -1,5 +1,9 @@
 #include "present/bmp.h"
 
+#include <bit>
+
+#include "core/byte_order.h"
+
 namespace valdane {
 
 namespace {
@@ -12,32 +16,27 @@ struct CReader {
     size_t pos = 0;
     bool Has(size_t n) const { return pos <= b.size() && b.size() - pos >= n; }
     std::uint16_t U16() {
-        std::uint16_t v = static_cast<std::uint16_t>(b[pos] | (b[pos + 1] << 8));
+        std::uint16_t v = GetLe16(b.data() + pos);
         pos += 2;
         return v;
     }
     std::uint32_t U32() {
-        std::uint32_t v = static_cast<std::uint32_t>(b[pos]) |
-                          (static_cast<std::uint32_t>(b[pos + 1]) << 8) |
-                          (static_cast<std::uint32_t>(b[pos + 2]) << 16) |
-                          (static_cast<std::uint32_t>(b[pos + 3]) << 24);
+        std::uint32_t v = GetLe32(b.data() + pos);
         pos += 4;
         return v;
     }
 };
 
-// A channel of a bit-field pixel scaled to 8 bits.
+// A channel of a bit-field pixel scaled to 8 bits: the lowest run of set bits of the mask is
+// the channel (a mask may cover all 32 bits).
 int Channel(std::uint32_t p, std::uint32_t mask) {
     if (!mask) return 0;
-    int shift = 0;
-    while (!((mask >> shift) & 1)) ++shift;
-    std::uint32_t m = mask >> shift;
-    int bits = 0;
-    while ((m >> bits) & 1) ++bits;
-    std::uint32_t v = (p & mask) >> shift;
+    int shift = std::countr_zero(mask);
+    int bits = std::countr_one(mask >> shift);
+    std::uint64_t v = (static_cast<std::uint64_t>(p) >> shift) & ((std::uint64_t{1} << bits) - 1);
     if (bits >= 8) return static_cast<int>(v >> (bits - 8));
     // Widen by repeating the high bits.
-    std::uint32_t out = 0;
+    std::uint64_t out = 0;
     int filled = 0;
     while (filled < 8) {
         out = (out << bits) | v;

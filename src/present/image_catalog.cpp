@@ -1,16 +1,20 @@
 #include "present/image_catalog.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
+
+#include "core/byte_order.h"
 
 namespace valdane {
 
 namespace {
 
-std::int32_t Le32(const unsigned char* p) {
-    return static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-        (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
+// The size of an open pack file, or -1.
+long long FileSize(std::FILE* f) {
+    struct stat st {};
+    return ::fstat(::fileno(f), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
 }
 
 std::string FixedString(const unsigned char* p, size_t n) {
@@ -47,15 +51,15 @@ void CPackDirectory::Parse(std::span<const unsigned char> bytes) {
         CPackRecord r;
         r.name = FixedString(p, 256);
         r.pack = FixedString(p + 256, 256);
-        r.offset = Le32(p + 512);
-        r.length = Le32(p + 516);
+        r.offset = GetLeInt32(p + 512);
+        r.length = GetLeInt32(p + 516);
         if (r.pack == "9999") break;
         m_Records.push_back(std::move(r));
     }
 }
 
 bool CPackDirectory::Load(std::string_view indexPath) {
-    auto bytes = ReadDataFile(indexPath);
+    auto bytes = ReadDataFile(indexPath, kMaxPackIndexSize);
     if (!bytes) {
         m_Records.clear();
         return false;
@@ -143,9 +147,14 @@ std::optional<std::vector<unsigned char>> CImageCatalog::ReadImageBytes(
     int index = m_Images.FindPackEntry(entryName);
     if (index < 0) return std::nullopt;
     const CPackRecord& r = m_Images.Record(index);
-    if (r.offset < 0 || r.length <= 0) return std::nullopt;
+    if (r.offset < 0 || r.length <= 0 || static_cast<size_t>(r.length) > kMaxPictureSize)
+        return std::nullopt;
     CFilePtr f = OpenDataFile(m_BitmapPath + r.pack + ".dat");
-    if (!f || std::fseek(f.get(), r.offset, SEEK_SET) != 0) return std::nullopt;
+    if (!f) return std::nullopt;
+    // The entry must lie inside the pack before anything is allocated for it.
+    long long size = FileSize(f.get());
+    if (size < 0 || r.offset > size || r.length > size - r.offset) return std::nullopt;
+    if (std::fseek(f.get(), r.offset, SEEK_SET) != 0) return std::nullopt;
     std::vector<unsigned char> bytes(static_cast<size_t>(r.length));
     if (std::fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) return std::nullopt;
     return bytes;
@@ -175,7 +184,8 @@ CFilePtr CImageCatalog::OpenScriptEntry(std::string_view entryName) const {
     const CPackRecord& r = m_Scripts.Record(index);
     if (r.offset < 0) return nullptr;
     CFilePtr f = OpenDataFile(m_ScriptPath + r.pack + ".dat");
-    if (!f || std::fseek(f.get(), r.offset, SEEK_SET) != 0) return nullptr;
+    if (!f || r.offset >= FileSize(f.get()) || std::fseek(f.get(), r.offset, SEEK_SET) != 0)
+        return nullptr;
     return f;
 }
 
@@ -191,7 +201,7 @@ std::unique_ptr<CSurface> LoadSurfaceEntry(std::string_view entryName) {
 }
 
 std::unique_ptr<CSurface> LoadSurfaceFile(std::string_view path) {
-    auto bytes = ReadDataFile(path);
+    auto bytes = ReadDataFile(path, kMaxPictureSize);
     if (!bytes) return nullptr;
     auto dib = ReadDib(*bytes);
     if (!dib) return nullptr;

@@ -49,6 +49,13 @@ struct CPackRecord {
 
 inline constexpr size_t kPackRecordSize = 520;
 
+// The largest files of each kind that can be real: an index of 32768 records, a catalogue
+// table of 4 MB, a picture of 64 MB (the game's largest is a 640 x 480 screen of 24 bits,
+// under 1 MB). Anything larger is refused before it is read.
+inline constexpr size_t kMaxPackIndexSize = 32768 * kPackRecordSize;
+inline constexpr size_t kMaxCatalogueSize = 4u << 20;
+inline constexpr size_t kMaxPictureSize = 64u << 20;
+
 class CPackDirectory {
   public:
     // Reads the records up to the terminator (or the last whole record). False when the

@@ -5,20 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/byte_order.h"
 #include "platform/audio_mixer.h"
 #include "platform/file_system.h"
 
 namespace valdane {
 
 namespace {
-
-std::uint32_t Le32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-std::uint16_t Le16(const unsigned char* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
 
 const int* g_SoundSwitch = nullptr;
 int g_Volume = 0;
@@ -30,20 +23,20 @@ std::optional<CWavData> ReadWav(std::span<const unsigned char> b) {
     if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
         std::memcmp(b.data() + 8, "WAVE", 4) != 0)
         return std::nullopt;
-    size_t riffEnd = std::min<size_t>(b.size(), 8 + static_cast<size_t>(Le32(b.data() + 4)));
+    size_t riffEnd = std::min<size_t>(b.size(), 8 + static_cast<size_t>(GetLe32(b.data() + 4)));
     CWavData wav;
     bool haveFormat = false;
     size_t pos = 12;
     while (pos + 8 <= riffEnd) {
         const unsigned char* chunk = b.data() + pos;
-        size_t size = Le32(chunk + 4);
+        size_t size = GetLe32(chunk + 4);
         size_t body = pos + 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             if (size < 16 || body + 16 > b.size()) return std::nullopt;
-            wav.formatTag = Le16(b.data() + body);
-            wav.channels = Le16(b.data() + body + 2);
-            wav.samplesPerSecond = Le32(b.data() + body + 4);
-            wav.bitsPerSample = Le16(b.data() + body + 14);
+            wav.formatTag = GetLe16(b.data() + body);
+            wav.channels = GetLe16(b.data() + body + 2);
+            wav.samplesPerSecond = GetLe32(b.data() + body + 4);
+            wav.bitsPerSample = GetLe16(b.data() + body + 14);
             if (wav.formatTag != 1) return std::nullopt;
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
@@ -73,7 +66,7 @@ CSoundPlayer::~CSoundPlayer() {
 
 int CSoundPlayer::LoadWav(std::string_view path, int bitsPerSample, int samplesPerSecond) {
     if (!m_Enabled) return 0;
-    auto bytes = ReadDataFile(path);
+    auto bytes = ReadDataFile(path, kMaxWavSize);
     std::optional<CWavData> wav = bytes ? ReadWav(*bytes) : std::nullopt;
     if (!wav) {
         Disable();

@@ -31,6 +31,9 @@ struct CWavData {
     std::vector<std::uint8_t> data;
 };
 std::optional<CWavData> ReadWav(std::span<const unsigned char> bytes);
+// A sound file larger than this is refused unread: the game's sounds are short effects, and
+// even ten minutes of 8-bit mono at 44100 Hz take 26 MB.
+inline constexpr size_t kMaxWavSize = 32u << 20;
 
 class CSoundPlayer {
   public:

@@ -4,49 +4,12 @@
 #include <iterator>
 
 #include "core/big5.h"
-#include "core/big5_literal.h"
+#include "core/utf8.h"
 #include "platform/font.h"
 
 namespace valdane {
 
 namespace {
-
-// Big5 to code points: the one place where the program's strings meet Unicode. The table
-// is the program's own Big5 map turned around, built on first use.
-const std::vector<char32_t>& Big5Table() {
-    static const std::vector<char32_t> table = [] {
-        std::vector<char32_t> t(65536, 0);
-        const size_t n = std::size(big5_detail::kBig5MapCodePoints);
-        for (size_t i = 0; i < n; ++i) {
-            auto code = static_cast<size_t>(big5_detail::kBig5MapCodes[i]) & 0xFFFF;
-            char32_t cp = big5_detail::kBig5MapCodePoints[i];
-            // The bullet shares the middle dot's code; the dot's own character is drawn.
-            if (!t[code] || t[code] == 0x2022) t[code] = cp;
-        }
-        return t;
-    }();
-    return table;
-}
-
-std::u32string Decode(std::string_view big5) {
-    const auto& table = Big5Table();
-    std::u32string out;
-    out.reserve(big5.size());
-    for (size_t i = 0; i < big5.size(); ++i) {
-        auto b = static_cast<unsigned char>(big5[i]);
-        if (b < 0x80) {
-            out.push_back(b);
-        } else if (b >= 0x81 && b <= 0xFE && i + 1 < big5.size()) {
-            char32_t cp =
-                table[(static_cast<size_t>(b) << 8) | static_cast<unsigned char>(big5[i + 1])];
-            out.push_back(cp ? cp : U'\uFFFD');
-            ++i;
-        } else {
-            out.push_back(U'\uFFFD');
-        }
-    }
-    return out;
-}
 
 bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
 
@@ -163,26 +126,6 @@ void DrawGlyphs(CSurface& s, CFontFace* font, std::u32string_view line, int x, i
     }
 }
 
-std::string ToUtf8(std::u32string_view s) {
-    std::string out;
-    for (char32_t c : s) {
-        if (c < 0x80)
-            out += static_cast<char>(c);
-        else if (c < 0x800)
-            out += static_cast<char>(0xC0 | (c >> 6)), out += static_cast<char>(0x80 | (c & 0x3F));
-        else if (c < 0x10000)
-            out += static_cast<char>(0xE0 | (c >> 12)),
-                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-                out += static_cast<char>(0x80 | (c & 0x3F));
-        else
-            out += static_cast<char>(0xF0 | (c >> 18)),
-                out += static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
-                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-                out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
 CRect Offset(CRect r, int dx, int dy) {
     return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
@@ -191,13 +134,13 @@ CRect Offset(CRect r, int dx, int dy) {
 
 CSize GetTextExtent(CFontFace* font, std::string_view big5) {
     if (!font) return {};
-    return {Width(font, Decode(big5)), font->Height()};
+    return {Width(font, Big5ToCodePoints(big5)), font->Height()};
 }
 
 std::vector<std::string> LayoutLines(CFontFace* font, std::string_view big5, int width,
                                      unsigned format) {
     std::vector<std::string> out;
-    for (const auto& l : Layout(font, Decode(big5), width, format)) {
+    for (const auto& l : Layout(font, Big5ToCodePoints(big5), width, format)) {
         auto b5 = Utf8ToBig5(ToUtf8(l));
         out.push_back(b5 ? *b5 : std::string());
     }
@@ -207,7 +150,7 @@ std::vector<std::string> LayoutLines(CFontFace* font, std::string_view big5, int
 int DrawText(CTextDC& dc, std::string_view big5, CRect rect, unsigned format) {
     if (!dc.font || !dc.surface || big5.empty()) return 0;
     CFontFace* font = dc.font;
-    auto lines = Layout(font, Decode(big5), rect.Width(), format);
+    auto lines = Layout(font, Big5ToCodePoints(big5), rect.Width(), format);
     int lineHeight = font->Height();
     int total = lineHeight * static_cast<int>(lines.size());
     int y = rect.top;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -591,12 +592,13 @@ TEST_F(SaveFileTest, ACampaignTheLoaderWouldRefuseIsNotSaved) {
 TEST_F(SaveFileTest, AFailedSaveKeepsTheOldSlot) {
     struct Case {
         const char* what;
+        int error;                      // the reason the save gives
         std::function<bool()> applies;  // false: the case cannot be staged here
         std::function<void(const std::string&dir)> fail, undo;
     };
     static rlimit limit;
     const Case cases[] = {
-        {"the disk is full", [] { return true; },
+        {"the disk is full", EFBIG, [] { return true; },
          [](const std::string&) {
              // A file size limit makes the write fail part-way, as a full disk does.
              std::signal(SIGXFSZ, SIG_IGN);
@@ -609,7 +611,7 @@ TEST_F(SaveFileTest, AFailedSaveKeepsTheOldSlot) {
              ::setrlimit(RLIMIT_FSIZE, &limit);
              std::signal(SIGXFSZ, SIG_DFL);
          }},
-        {"the folder is not writable",
+        {"the folder is not writable", EACCES,
          [] { return ::geteuid() != 0; },  // the superuser writes anywhere
          [](const std::string& dir) { ::chmod(dir.c_str(), 0500); },
          [](const std::string& dir) { ::chmod(dir.c_str(), 0700); }},
@@ -626,11 +628,13 @@ TEST_F(SaveFileTest, AFailedSaveKeepsTheOldSlot) {
 
         auto g = Campaign(ScrambledCampaign());
         c.fail(m_Dir);
-        bool saved = CSaveFile::Save(*g, 3);
+        std::string why;
+        bool saved = CSaveFile::Save(*g, 3, &why);
         c.undo(m_Dir);
         EXPECT_FALSE(saved);
+        EXPECT_EQ(why, std::strerror(c.error));
         EXPECT_EQ(ReadFile(m_Dir + "orvsave3.dat"), oldFile);
-        EXPECT_FALSE(fs::exists(m_Dir + "orvsave3.dat.tmp"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(m_Dir), {}), 1);  // no temporary left
         auto back = Fresh();
         EXPECT_TRUE(CSaveFile::Load(*back, 3));
         EXPECT_EQ(back->m_PlayerArmy, 1);
@@ -640,10 +644,13 @@ TEST_F(SaveFileTest, AFailedSaveKeepsTheOldSlot) {
 TEST_F(SaveFileTest, SavingIntoAMissingFolderFails) {
     auto g = Fresh();
     g->m_Paths.m_HistoryPath = m_Dir + "History/";
-    EXPECT_FALSE(CSaveFile::Save(*g, 0));
+    std::string why;
+    EXPECT_FALSE(CSaveFile::Save(*g, 0, &why));
+    EXPECT_EQ(why, std::strerror(ENOENT));
     EXPECT_FALSE(fs::exists(m_Dir + "History"));
     WriteFile(m_Dir + "History", {1, 2, 3});  // a file where the folder should be
-    EXPECT_FALSE(CSaveFile::Save(*g, 0));
+    EXPECT_FALSE(CSaveFile::Save(*g, 0, &why));
+    EXPECT_EQ(why, std::strerror(ENOTDIR));
     EXPECT_FALSE(CSaveFile::Load(*g, 0));
 }
 
@@ -651,7 +658,8 @@ TEST_F(SaveFileTest, AnInterruptedSavesLeftoverDoesNotStandInTheWay) {
     WriteFile(m_Dir + "orvsave1.dat.tmp", {9, 9, 9});
     auto g = Fresh(6);
     ASSERT_TRUE(CSaveFile::Save(*g, 1));
-    EXPECT_FALSE(fs::exists(m_Dir + "orvsave1.dat.tmp"));
+    // Each save writes a temporary of its own; this one may be another program's.
+    EXPECT_EQ(ReadFile(m_Dir + "orvsave1.dat.tmp"), (Bytes{9, 9, 9}));
     auto back = Fresh();
     ASSERT_TRUE(CSaveFile::Load(*back, 1));
     EXPECT_EQ(back->m_PlayerArmy, 6);

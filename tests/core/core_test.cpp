@@ -5,9 +5,12 @@
 #include "core/big5_literal.h"
 #include "core/format.h"
 #include "core/random.h"
+#include "core/utf8.h"
 
 namespace valdane {
 namespace {
+
+using namespace std::string_literals;
 
 TEST(RandomTest, FirstDrawsFromStateOne) {
     CRandom r;
@@ -94,19 +97,60 @@ TEST(Big5Test, EveryMappedCharacterAgreesWithTheRuntimeConverter) {
     for (size_t i = 0; i < n; ++i) {
         char32_t cp = kBig5MapCodePoints[i];
         std::string utf8;
-        if (cp < 0x800) {
-            utf8 += static_cast<char>(0xC0 | (cp >> 6));
-            utf8 += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            utf8 += static_cast<char>(0xE0 | (cp >> 12));
-            utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (cp & 0x3F));
-        }
+        AppendUtf8(utf8, cp);
         auto big5 = Utf8ToBig5(utf8);
         ASSERT_TRUE(big5) << CodePointName(cp);
         std::string want{static_cast<char>(kBig5MapCodes[i] >> 8),
                          static_cast<char>(kBig5MapCodes[i] & 0xFF)};
         ASSERT_EQ(*big5, want) << CodePointName(cp);
+        // And back: the glyphs drawn are the characters written (the bullet is drawn as the
+        // middle dot whose code it shares).
+        ASSERT_EQ(Big5ToCodePoints(want), std::u32string(1, cp == 0x2022 ? 0x2027 : cp))
+            << CodePointName(cp);
+    }
+}
+
+TEST(Big5Test, BrokenBytesBecomeReplacementCharacters) {
+    struct Case {
+        std::string big5;
+        std::u32string want;
+    } cases[] = {
+        {"A\xB6\xC0", U"A黃"},
+        {"\xA1\x45", U"‧"},
+        {"\xFF", U"\uFFFD"},               // not a lead byte
+        {"\x80", U"\uFFFD"},               // not a lead byte either
+        {"x\xB6", U"x\uFFFD"},             // a lead byte without its trail
+        {"\xB6\x30z", U"\uFFFDz"},         // a trail outside Big5 takes its lead along
+        {"\xFA\x40", U"\uFFFD"},           // user-defined area: no character of the game
+        {std::string("\0a", 2), U"\0a"s},  // NUL is a character like any other
+    };
+    for (const auto& c : cases) EXPECT_EQ(Big5ToCodePoints(c.big5), c.want) << Big5ToUtf8(c.big5);
+}
+
+TEST(Utf8Test, EncodesAndDecodesEveryLength) {
+    struct Case {
+        char32_t cp;
+        std::string utf8;
+    } cases[] = {
+        {U'A', "A"},
+        {0xE9, "\xC3\xA9"},
+        {0x9EC3, "\xE9\xBB\x83"},  // 黃
+        {0xFFFD, "\xEF\xBF\xBD"},
+        {0x1F600, "\xF0\x9F\x98\x80"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        AppendUtf8(out, c.cp);
+        EXPECT_EQ(out, c.utf8) << CodePointName(c.cp);
+        size_t i = 0;
+        EXPECT_EQ(DecodeUtf8(c.utf8.data(), c.utf8.size(), i), c.cp);
+        EXPECT_EQ(i, c.utf8.size());
+    }
+    // A byte that starts nothing, and a sequence cut off by the end, are one bad byte each.
+    for (std::string bad : {"\x80", "\xE9\xBB"}) {
+        size_t i = 0;
+        EXPECT_EQ(DecodeUtf8(bad.data(), bad.size(), i), kBadUtf8);
+        EXPECT_EQ(i, 1u);
     }
 }
 

@@ -35,7 +35,7 @@ TEST(Files, AreFoundWhateverTheCaseAndSeparator) {
             EXPECT_EQ(*found, tmp / "Data/01/0001.dat");
         }
     }
-    auto bytes = ReadDataFile(tmp / "DATA\\01\\0001.DAT");
+    auto bytes = ReadDataFile(tmp / "DATA\\01\\0001.DAT", 3);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(bytes->size(), 3u);
     EXPECT_FALSE(OpenDataFile(tmp / "Data/01"));  // a folder is not a file

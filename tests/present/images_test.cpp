@@ -1,5 +1,12 @@
 // The catalogue, the pack directories and the bitmap reader.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
 
 #include "present/bmp.h"
 #include "present/image_catalog.h"
@@ -214,6 +221,14 @@ INSTANTIATE_TEST_SUITE_P(
                     Join({InfoHeader(1, 1, 16, 3), Bytes{0x00, 0xF8, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0}, Bytes{0xE0, 0x07, 0, 0}}),
                     true, 0x00FF00, 0x00FF00},
         CBitmapCase{"32-bit", Join({InfoHeader(1, 1, 32), Bytes{0x30, 0x20, 0x10, 0xFF}}), true, 0x302010, 0x302010},
+        // A mask of all 32 bits once made the reader shift by 32 and spin for ever.
+        CBitmapCase{"32-bit bit fields of all 32 bits", Join({InfoHeader(1, 1, 32, 3), Bytes(12, 0xFF), Bytes{0x10, 0x20, 0x40, 0x80}}),
+                    true, 0x808080, 0x808080},
+        CBitmapCase{"16-bit bit fields of all 32 bits", Join({InfoHeader(1, 1, 16, 3), Bytes(12, 0xFF), Bytes{0x34, 0x12, 0, 0}}),
+                    true, 0x000000, 0x000000},
+        CBitmapCase{"a mask of two runs reads its lowest",
+                    Join({InfoHeader(1, 1, 32, 3), Bytes{0xFF, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0}, Bytes{0x55, 0, 0xAA, 0}}),
+                    true, 0x000055, 0x000055},
         CBitmapCase{"top-down rows", Join({InfoHeader(1, -2, 24), Bytes{0, 0, 0xFF, 0}, Bytes{0xFF, 0, 0, 0}}), true, 0x0000FF,
                     0x0000FF},
         CBitmapCase{"header of 108 bytes", [] {
@@ -232,6 +247,141 @@ TEST(Bitmap, AZeroImageSizeIsComputedFromTheRows) {
     auto dib = ReadDib(Join({InfoHeader(3, 2, 24), Bytes(24, 0)}));
     ASSERT_TRUE(dib);
     EXPECT_EQ(dib->header.sizeImage, 24u);  // rows of 9 bytes padded to 12
+}
+
+// --- Data that cannot be real ------------------------------------------------------------
+
+// Runs a check in a child whose address space is limited to what it has plus 512 MB, so a
+// loader that allocates what a damaged file asks for fails there instead of taking the
+// machine's memory. Not with AddressSanitizer, whose shadow memory needs the address space.
+#if defined(__SANITIZE_ADDRESS__)
+#define VALDANE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VALDANE_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+bool PassesWithLimitedMemory(const std::function<bool()>& check, std::string& failure) {
+#ifdef VALDANE_ADDRESS_SANITIZER
+    failure = "not staged under AddressSanitizer";
+    return check();
+#else
+    std::fflush(nullptr);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        long pages = 0;
+        if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+            std::fclose(f);
+        }
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max =
+            static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) +
+            (rlim_t{512} << 20);
+        ::setrlimit(RLIMIT_AS, &limit);
+        bool passed = false;
+        try {
+            passed = check();
+        } catch (...) {  // std::bad_alloc from the limit
+        }
+        ::_exit(passed ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status))
+        failure = "ended by signal " + std::to_string(WTERMSIG(status));
+    else if (WEXITSTATUS(status) != 0)
+        failure = "check failed";
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+#endif
+}
+
+TEST(UnrealData, ThePictureThatOnceHungTheGameLoadsAsAPackEntry) {
+    // 14 + 40 + 12 + 4 bytes: one 32-bit pixel whose three masks cover all 32 bits.
+    Bytes picture = Join({Bytes{'B', 'M'}, Bytes(4, 0), Bytes(4, 0), Bytes{66, 0, 0, 0},
+                          InfoHeader(1, 1, 32, 3), Bytes(12, 0xFF), Bytes{1, 2, 3, 0xC0}});
+    ASSERT_EQ(picture.size(), 70u);
+    testing::CTempFolder tmp;
+    testing::WritePack(tmp / "Data/01/", "0007.dat", "0007", {{"cg\\base\\000", picture}});
+    CImageCatalog c;
+    c.m_BitmapPath = tmp / "Data/01/";
+    c.LoadCatalogue(std::string_view(kTable.data(), kTable.size()));
+    ASSERT_TRUE(c.ImageDirectory().Load(c.m_BitmapPath + "index.dat"));
+    auto s = c.LoadSurface("construction");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->At(0, 0), Rgb565(0xC0, 0xC0, 0xC0));
+}
+
+TEST(UnrealData, APackEntryMustLieInsideItsPack) {
+    testing::CTempFolder tmp;
+    const std::string folder = tmp / "Data/01/";
+    Bytes bmp = testing::SolidBmp(2, 2, 0x112233);
+    Bytes pack = {'P', 'A', 'C', 'K'};
+    pack.insert(pack.end(), bmp.begin(), bmp.end());
+    testing::WriteFile(folder + "0001.dat", pack);
+    const auto size = static_cast<std::int32_t>(bmp.size());
+    struct Case {
+        const char* what;
+        std::int32_t offset, length;
+        bool reads;
+    } cases[] = {
+        {"the whole entry", 4, size, true},
+        {"one byte past the pack", 4, size + 1, false},
+        {"an offset past the pack", size + 5, 1, false},
+        {"the largest length there is", 4, 0x7FFFFFFF, false},
+        {"the largest offset there is", 0x7FFFFFFF, 0x7FFFFFFF, false},
+        {"a negative length", 4, -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::WriteFile(folder + "index.dat",
+                           Join({testing::PackRecord("entry", "0001", c.offset, c.length),
+                                 testing::PackRecord("xxxxx", "9999", -1, -1)}));
+        CImageCatalog catalog;
+        catalog.m_BitmapPath = folder;
+        ASSERT_TRUE(catalog.ImageDirectory().Load(folder + "index.dat"));
+        std::string failure;
+        // The length is checked before anything is allocated for it.
+        EXPECT_TRUE(PassesWithLimitedMemory(
+            [&] { return catalog.ReadImageBytes("entry").has_value() == c.reads; }, failure))
+            << failure;
+    }
+}
+
+TEST(UnrealData, AnIndexLargerThanAnyRealOneIsRefused) {
+    testing::CTempFolder tmp;
+    const std::string folder = tmp / "Data/01/";
+    testing::WriteFile(folder + "big.dat", Bytes{0});
+    std::filesystem::resize_file(folder + "big.dat", kMaxPackIndexSize + 1);
+    testing::WriteFile(folder + "ok.dat", Join({testing::PackRecord("a", "0001", 0, 1),
+                                                testing::PackRecord("xxxxx", "9999", -1, -1)}));
+    std::filesystem::create_symlink("/dev/zero", folder + "zero.dat");
+    ::mkfifo((folder + "fifo.dat").c_str(), 0600);
+    struct Case {
+        const char* file;
+        bool loads;
+    } cases[] = {{"ok.dat", true}, {"big.dat", false}, {"zero.dat", false}, {"fifo.dat", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string failure;
+        EXPECT_TRUE(PassesWithLimitedMemory(
+            [&] {
+                ::alarm(30);  // a FIFO must not make the load wait for ever
+                CPackDirectory d;
+                bool loaded = d.Load(folder + c.file);
+                return loaded == c.loads && d.Size() == (c.loads ? 1u : 0u);
+            },
+            failure))
+            << failure;
+    }
+    // The same limits hold for a picture file and a catalogue table read by path, and a pack
+    // that is a FIFO is not opened.
+    EXPECT_FALSE(LoadSurfaceFile(folder + "zero.dat"));
+    EXPECT_FALSE(ReadDataFile(folder + "big.dat", kMaxCatalogueSize));
+    ::alarm(30);
+    EXPECT_FALSE(OpenDataFile(folder + "FIFO.DAT"));
+    ::alarm(0);
 }
 
 }  // namespace

@@ -12,18 +12,15 @@
 #include <utility>
 #include <vector>
 
+#include "core/bmp_writer.h"
+#include "core/byte_order.h"
+
 namespace valdane::testing {
 
 using Bytes = std::vector<unsigned char>;
 
-inline void Put16(Bytes& b, std::uint32_t v) {
-    b.push_back(static_cast<unsigned char>(v));
-    b.push_back(static_cast<unsigned char>(v >> 8));
-}
-inline void Put32(Bytes& b, std::uint32_t v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
+inline void Put16(Bytes& b, std::uint32_t v) { PutLe16(b, v); }
+inline void Put32(Bytes& b, std::uint32_t v) { PutLe32(b, v); }
 
 // A temporary folder, removed at the end of the test.
 class CTempFolder {
@@ -49,33 +46,10 @@ inline void WriteFile(const std::string& path, const Bytes& bytes) {
 
 // A 24-bit bitmap (bottom-up) of colours red + 256 green + 65536 blue given top row first.
 inline Bytes Bmp24(int w, int h, const std::vector<std::uint32_t>& rgb, bool fileHeader = true) {
-    size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~size_t(3);
-    Bytes bits;
-    for (int y = h - 1; y >= 0; --y) {
-        size_t start = bits.size();
-        for (int x = 0; x < w; ++x) {
-            std::uint32_t c = rgb[static_cast<size_t>(y) * w + x];
-            bits.push_back(static_cast<unsigned char>(c >> 16));
-            bits.push_back(static_cast<unsigned char>(c >> 8));
-            bits.push_back(static_cast<unsigned char>(c));
-        }
-        bits.resize(start + stride, 0);
-    }
-    Bytes out;
-    if (fileHeader) {
-        out = {'B', 'M'};
-        Put32(out, static_cast<std::uint32_t>(54 + bits.size()));
-        Put32(out, 0);
-        Put32(out, 54);
-    }
-    Put32(out, 40);
-    Put32(out, static_cast<std::uint32_t>(w));
-    Put32(out, static_cast<std::uint32_t>(h));
-    Put16(out, 1);
-    Put16(out, 24);
-    for (int i = 0; i < 6; ++i) Put32(out, 0);
-    out.insert(out.end(), bits.begin(), bits.end());
-    return out;
+    std::vector<std::uint32_t> px(rgb.size());
+    for (size_t i = 0; i < rgb.size(); ++i)
+        px[i] = ((rgb[i] & 0xFF) << 16) | (rgb[i] & 0xFF00) | ((rgb[i] >> 16) & 0xFF);
+    return EncodeBmp24(w, h, px, fileHeader);
 }
 
 inline Bytes SolidBmp(int w, int h, std::uint32_t rgb) {

@@ -1,5 +1,5 @@
 #pragma once
-// Writes a 5-6-5 surface as a 24-bit Windows bitmap, so a battle's frames can be looked at
+// Saves a 5-6-5 surface as a 24-bit Windows bitmap, so a battle's frames can be looked at
 // without a window.
 #include <string>
 

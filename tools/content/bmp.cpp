@@ -1,24 +1,15 @@
 #include "bmp.h"
 
+#include "core/bmp_writer.h"
+#include "core/byte_order.h"
+
 namespace content {
 namespace {
-void Put16(std::string& s, unsigned v) {
-    s += static_cast<char>(v & 0xFF);
-    s += static_cast<char>((v >> 8) & 0xFF);
-}
-void Put32(std::string& s, std::uint32_t v) {
-    Put16(s, v & 0xFFFF);
-    Put16(s, v >> 16);
-}
 std::uint32_t Get32(std::string_view b, size_t at) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+    return valdane::GetLe32(reinterpret_cast<const unsigned char*>(b.data() + at));
 }
 unsigned Get16(std::string_view b, size_t at) {
-    return static_cast<unsigned>(static_cast<unsigned char>(b[at])) |
-           static_cast<unsigned>(static_cast<unsigned char>(b[at + 1])) << 8;
+    return valdane::GetLe16(reinterpret_cast<const unsigned char*>(b.data() + at));
 }
 bool Fail(std::string* why, const char* text) {
     if (why) *why = text;
@@ -27,36 +18,8 @@ bool Fail(std::string* why, const char* text) {
 }  // namespace
 
 std::string EncodeBmp(const CRgbImage& img) {
-    const std::uint32_t stride = ((static_cast<std::uint32_t>(img.width) * 24 + 31) / 32) * 4;
-    const std::uint32_t bits = stride * static_cast<std::uint32_t>(img.height);
-    std::string s;
-    s.reserve(54 + bits);
-    s += "BM";
-    Put32(s, 54 + bits);
-    Put32(s, 0);
-    Put32(s, 54);
-    Put32(s, 40);
-    Put32(s, static_cast<std::uint32_t>(img.width));
-    Put32(s, static_cast<std::uint32_t>(img.height));
-    Put16(s, 1);
-    Put16(s, 24);
-    Put32(s, 0);  // no compression
-    Put32(s, bits);
-    Put32(s, 2835);
-    Put32(s, 2835);
-    Put32(s, 0);
-    Put32(s, 0);
-    for (int y = img.height - 1; y >= 0; --y) {
-        size_t row = s.size();
-        for (int x = 0; x < img.width; ++x) {
-            std::uint32_t p = img.At(x, y);
-            s += static_cast<char>(p & 0xFF);
-            s += static_cast<char>((p >> 8) & 0xFF);
-            s += static_cast<char>((p >> 16) & 0xFF);
-        }
-        while (s.size() - row < stride) s += '\0';
-    }
-    return s;
+    auto bytes = valdane::EncodeBmp24(img.width, img.height, img.pixels);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 std::optional<CRgbImage> DecodeBmp(std::string_view b, std::string* why) {

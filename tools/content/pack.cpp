@@ -1,5 +1,6 @@
 #include "pack.h"
 
+#include "core/byte_order.h"
 #include "util.h"
 
 namespace content {
@@ -9,15 +10,9 @@ void PutField(std::string& s, const std::string& text, size_t size) {
     f.resize(size, '\0');
     s += f;
 }
-void Put32(std::string& s, std::int32_t v) {
-    auto u = static_cast<std::uint32_t>(v);
-    for (int i = 0; i < 4; ++i) s += static_cast<char>((u >> (8 * i)) & 0xFF);
-}
+void Put32(std::string& s, std::int32_t v) { valdane::PutLe32(s, static_cast<std::uint32_t>(v)); }
 std::int32_t Get32(const std::string& b, size_t at) {
-    std::uint32_t u = 0;
-    for (int i = 0; i < 4; ++i)
-        u |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
-    return static_cast<std::int32_t>(u);
+    return valdane::GetLeInt32(reinterpret_cast<const unsigned char*>(b.data() + at));
 }
 }  // namespace
 

@@ -4,18 +4,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "core/file_io.h"
 
 namespace content {
 
+// Packs are the largest files the program reads; their offsets are signed 32-bit.
+constexpr size_t kMaxFileSize = size_t{1} << 31;
+
 bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+    return valdane::ReadWholeFile(path, kMaxFileSize, out);
 }
 
 bool WriteFileIfChanged(const std::string& path, std::string_view bytes) {
@@ -23,16 +21,7 @@ bool WriteFileIfChanged(const std::string& path, std::string_view bytes) {
     if (ReadFile(path, old) && old == bytes) return true;
     std::filesystem::path p(path);
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
-        if (!o) return false;
-        o.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!o) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    return !ec;
+    return valdane::ReplaceFile(path, bytes);
 }
 
 void MakeDirs(const std::string& path) {

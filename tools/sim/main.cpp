@@ -120,9 +120,10 @@ int main(int argc, char** argv) {
     CGameMain g;
     g.InitCampaign();
     if (!opt.load.empty()) {
-        if (!CSaveFile::LoadFromFile(g, opt.load)) {
-            std::fprintf(stderr, "valdane-sim: %s is not a save file this game can read\n",
-                         opt.load.c_str());
+        std::string why;
+        if (!CSaveFile::LoadFromFile(g, opt.load, &why)) {
+            std::fprintf(stderr, "valdane-sim: cannot load %s: %s\n", opt.load.c_str(),
+                         why.c_str());
             return 1;
         }
         g.m_FromLoad = 0;
@@ -184,10 +185,12 @@ int main(int argc, char** argv) {
     if (!opt.save.empty()) {
         // A save records the turn after the one running, as the map's save command does.
         g.m_TurnIndex += 1;
-        bool saved = CSaveFile::SaveToFile(g, opt.save);
+        std::string why;
+        bool saved = CSaveFile::SaveToFile(g, opt.save, &why);
         g.m_TurnIndex -= 1;
         if (!saved) {
-            std::fprintf(stderr, "valdane-sim: could not write %s\n", opt.save.c_str());
+            std::fprintf(stderr, "valdane-sim: could not write %s: %s\n", opt.save.c_str(),
+                         why.c_str());
             return 1;
         }
     }
