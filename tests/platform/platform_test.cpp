@@ -62,6 +62,31 @@ TEST(Settings, KeysAreReadIgnoringCaseAndWrittenAtOnce) {
     EXPECT_EQ(again.GetInt("Fresh", "Num", 0), 3);
 }
 
+TEST(Settings, OnePairOfSurroundingQuotesIsDropped) {
+    CTempFolder tmp;
+    testing::WriteFile(tmp / "valdane.ini", [] {
+        std::string s =
+            "[Valdane]\r\nSoundPath=\"/games/my data/05/\"\r\nBgmPath = '/music/' \r\n"
+            "MovePath=\"half\r\nScriptPath='mixed\"\r\nBitmapPath=\"\"/a/\"\"\r\n"
+            "HistroyPath=\"\r\nNum=\"7\"\r\n";
+        return testing::Bytes(s.begin(), s.end());
+    }());
+    CIniFile ini(tmp / "valdane.ini");
+    struct CCase {
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"SoundPath", "/games/my data/05/"},
+        {"BgmPath", "/music/"},      // quotes inside the spaces around the value
+        {"MovePath", "\"half"},      // no closing quote: kept as written
+        {"ScriptPath", "'mixed\""},  // the quotes must match
+        {"BitmapPath", "\"/a/\""},   // only one pair goes
+        {"HistroyPath", "\""},       // a lone quote is the value
+    };
+    for (const auto& c : cases) EXPECT_EQ(ini.GetString("Valdane", c.key), c.value) << c.key;
+    EXPECT_EQ(ini.GetInt("Valdane", "Num", 0), 7);
+}
+
 TEST(Queue, InputComesBeforePaintAndPaintBeforeTheTimer) {
     CFixedClock clock(500);
     CRandomScope scope(1, &clock);
