@@ -38,7 +38,7 @@ CLaunchOptions ParseLaunchOptions(const std::vector<std::string>& args);
 std::string LaunchUsage();
 
 // The scene the program starts with (the title scene once it exists).
-CScene* CreateFirstScene(CMainWnd* wnd);
+std::unique_ptr<CScene> CreateFirstScene(CMainWnd* wnd);
 
 class CGameApp {
   public:

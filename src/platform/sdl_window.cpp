@@ -43,9 +43,6 @@ unsigned VirtualKey(SDL_Keycode k) {
         case SDLK_LCTRL:
         case SDLK_RCTRL:
             return VK_CONTROL;
-        case SDLK_LALT:
-        case SDLK_RALT:
-            return VK_MENU;
         case SDLK_PAUSE:
             return VK_PAUSE;
         case SDLK_ESCAPE:
@@ -259,13 +256,11 @@ void CSdlWindow::Translate(const SDL_Event& e, CMessageQueue& queue) {
     m.time = TickCount() - age;
     switch (e.type) {
         case SDL_QUIT:
-            m.message = WM_CLOSE;
-            queue.Post(m);
+            queue.PostClose(m.time, false);
             return;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                m.message = WM_CLOSE;
-                queue.Post(m);
+                queue.PostClose(m.time, false);
             } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                        e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 Render();
@@ -297,13 +292,17 @@ void CSdlWindow::Translate(const SDL_Event& e, CMessageQueue& queue) {
         case SDL_KEYDOWN: {
             SDL_Keycode k = e.key.keysym.sym;
             Uint16 mod = e.key.keysym.mod;
-            if ((mod & KMOD_ALT) && (k == SDLK_RETURN || k == SDLK_KP_ENTER)) {
-                if (!e.key.repeat) ToggleFullScreen();
-                return;
-            }
-            if ((mod & KMOD_ALT) && k == SDLK_F4) {
-                m.message = WM_CLOSE;
-                queue.Post(m);
+            // Alt and the keys pressed with it belong to the window, never to the screens:
+            // Alt+Enter switches full screen, Alt+F4 closes, the rest does nothing. With
+            // Ctrl held as well (AltGr on many keyboards) the key is an ordinary one.
+            bool system =
+                k == SDLK_LALT || k == SDLK_RALT || ((mod & KMOD_ALT) && !(mod & KMOD_CTRL));
+            if (system) {
+                if ((mod & KMOD_ALT) && (k == SDLK_RETURN || k == SDLK_KP_ENTER)) {
+                    if (!e.key.repeat) ToggleFullScreen();
+                } else if ((mod & KMOD_ALT) && k == SDLK_F4) {
+                    queue.PostClose(m.time, false);
+                }
                 return;
             }
             unsigned vk = VirtualKey(k);
@@ -323,11 +322,7 @@ void CSdlWindow::Pump(CMessageQueue& queue) {
     while (SDL_PollEvent(&e)) Translate(e, queue);
     if (TerminationRequested() && !m_CloseSent) {
         m_CloseSent = true;
-        CMessage m;
-        m.message = WM_CLOSE;
-        m.wParam = kCloseForced;
-        m.time = TickCount();
-        queue.Post(m);
+        queue.PostClose(TickCount(), true);
     }
 }
 
