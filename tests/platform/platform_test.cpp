@@ -1,6 +1,7 @@
 // Files found whatever their case, the settings file, the message queue's order, the PNG
 // writer.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <filesystem>
 #include <fstream>
@@ -110,26 +111,30 @@ TEST(Queue, InputComesBeforePaintAndPaintBeforeTheTimer) {
     EXPECT_FALSE(q.Peek(m, false));
 }
 
-TEST(Png, WritesTheScreenAsRgb) {
+TEST(Png, WritesTheScreenAsRgbThatAnyReaderDecodes) {
     CTempFolder tmp;
-    std::vector<std::uint16_t> px = {0xF800, 0x07E0, 0x001F, 0xFFFF};
-    ASSERT_TRUE(WritePng565((tmp / "a.png").c_str(), px.data(), 2, 2));
-    std::ifstream in(tmp / "a.png", std::ios::binary);
-    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), {});
-    ASSERT_GT(b.size(), 33u);
-    EXPECT_EQ(std::string(b.begin() + 1, b.begin() + 4), "PNG");
-    EXPECT_EQ(std::string(b.begin() + 12, b.begin() + 16), "IHDR");
-    EXPECT_EQ(b[19], 2);  // width
-    EXPECT_EQ(b[23], 2);  // height
-    // One stored deflate block: the raw rows follow its 5-byte header.
-    auto idat = std::search(b.begin(), b.end(), std::begin("IDAT"), std::begin("IDAT") + 4);
-    ASSERT_NE(idat, b.end());
-    const unsigned char* raw = &*(idat + 4 + 2 + 5);
-    EXPECT_EQ(raw[0], 0);  // filter
-    EXPECT_EQ(raw[1], 255);
-    EXPECT_EQ(raw[2], 0);
-    EXPECT_EQ(raw[5], 255);      // green of the second pixel
-    EXPECT_EQ(raw[7 + 3], 255);  // blue of the third (second row)
+    std::vector<std::uint16_t> px = {0xF800, 0x07E0, 0x001F, 0xFFFF, 0x0000, 0x8410};
+    std::string path = tmp / "a.png";
+    ASSERT_TRUE(WritePng565(path.c_str(), px.data(), 3, 2));
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
+    EXPECT_EQ(image.width, 3u);
+    EXPECT_EQ(image.height, 2u);
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) << image.message;
+    EXPECT_EQ(rgb, (std::vector<unsigned char>{255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0,
+                                               0, 132, 130, 132}));
+}
+
+TEST(Png, AScreenOfOneColourIsCompressed) {
+    CTempFolder tmp;
+    std::vector<std::uint16_t> px(640 * 480, 0x001F);
+    std::string path = tmp / "blue.png";
+    ASSERT_TRUE(WritePng565(path.c_str(), px.data(), 640, 480));
+    EXPECT_LT(std::filesystem::file_size(path), 20000u);  // the rows alone are 900 KB
+    EXPECT_FALSE(WritePng565((tmp / "missing/blue.png").c_str(), px.data(), 640, 480));
 }
 
 }  // namespace
