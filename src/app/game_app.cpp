@@ -1,7 +1,10 @@
 #include "app/game_app.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "data/builtin_tables.h"
 #include "platform/audio_mixer.h"
@@ -34,6 +37,21 @@ void WriteScreenshotNow() {
 
 }  // namespace
 
+std::string ScreenshotPathProblem(const std::string& path) {
+    std::filesystem::path file(path);
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) return "it is a folder";
+    if (!std::filesystem::is_directory(folder, error))
+        return "the folder " + folder.string() + " does not exist";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "the folder " + folder.string() + " cannot be written";
+    if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0)
+        return "the file cannot be written";
+    return {};
+}
+
 CLaunchOptions ParseLaunchOptions(const std::vector<std::string>& args) {
     CLaunchOptions o;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -61,6 +79,14 @@ CLaunchOptions ParseLaunchOptions(const std::vector<std::string>& args) {
             }
             o.scale = static_cast<int>(n);
             o.windowed = true;
+        } else if (a == "--scaling") {
+            std::string v;
+            if (!value(v)) break;
+            o.scaling = ParseScaling(v);
+            if (!o.scaling) {
+                o.error = "--scaling takes auto, whole or fit";
+                break;
+            }
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) break;
         } else if (a == "--catalogue") {
@@ -76,10 +102,14 @@ CLaunchOptions ParseLaunchOptions(const std::vector<std::string>& args) {
 }
 
 std::string LaunchUsage() {
-    return "usage: valdane [--windowed] [--scale N] [--headless] [--screenshot FILE] [--catalogue "
-           "FILE]\n"
+    return "usage: valdane [--windowed] [--scale N] [--scaling auto|whole|fit] [--headless]\n"
+           "               [--screenshot FILE] [--catalogue FILE]\n"
            "  --windowed         play in a window instead of full screen (Alt+Enter switches)\n"
-           "  --scale N          a window N times 640 x 480 (1 to 8)\n"
+           "  --scale N          a window N times 640 x 480 (1 to 8, at most what the desktop "
+           "shows)\n"
+           "  --scaling MODE     how the picture fills the screen: whole steps only (whole), as\n"
+           "                     large as it fits (fit), or whole steps of 2 or more, else fit\n"
+           "                     (auto, the default; also the setting Scaling in valdane.ini)\n"
            "  --headless         no window and no sound (SDL's dummy drivers), for tests and "
            "tools\n"
            "  --screenshot FILE  write the last picture shown as a PNG when the program ends\n"
@@ -128,10 +158,37 @@ bool CGameApp::LoadCatalogue() {
 bool CGameApp::InitInstance() {
     InstallTerminationHandler();
     ConfigureSdl(m_Options.headless);
+    // Told now, not after a whole game, that the screenshot cannot be written.
+    if (!m_Options.screenshot.empty()) {
+        std::string problem = ScreenshotPathProblem(m_Options.screenshot);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "valdane: cannot write the screenshot %s: %s\n",
+                         m_Options.screenshot.c_str(), problem.c_str());
+            return false;
+        }
+    }
+    // Message boxes need the video part of SDL before there is a window.
+    if (!StartSdlSubsystem(kSdlVideo)) {
+        std::fprintf(stderr,
+                     "valdane: no display to show the game on (%s); --headless runs it "
+                     "without a window\n",
+                     LastSdlError().c_str());
+        return false;
+    }
+    if (!m_Options.headless && IsInvisibleVideoDriver(VideoDriverName())) {
+        // Without a desktop SDL quietly picks a driver that shows nothing.
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        std::string why = asked && *asked
+                              ? "SDL_VIDEODRIVER=" + std::string(asked) + " shows no window"
+                              : "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        std::fprintf(stderr,
+                     "valdane: no display to show the game on (%s); start it on a "
+                     "desktop, or with --headless to run it without a window\n",
+                     why.c_str());
+        return false;
+    }
     g_ScreenshotPath = m_Options.screenshot;
     if (!g_ScreenshotPath.empty()) std::atexit(WriteScreenshotNow);
-    // Message boxes need the video part of SDL before there is a window.
-    StartSdlSubsystem(kSdlVideo);
 
     // 1. The settings file beside the program.
     m_ExeFolder = ExecutableFolder();
@@ -150,6 +207,7 @@ bool CGameApp::InitInstance() {
     CWindowOptions wo;
     wo.fullScreen = m_FullScreen != 0;
     wo.scale = m_Options.scale;
+    wo.scaling = m_Options.scaling.value_or(SettingsScaling());
     m_Window = CSdlWindow::Create(wo);
     if (!m_Window) return false;
     m_Window->AttachQueue(&m_Queue);
@@ -177,6 +235,16 @@ bool CGameApp::InitInstance() {
     // 7. Shown once.
     m_MainWnd->Present(nullptr);
     return true;
+}
+
+EScaling CGameApp::SettingsScaling() const {
+    std::string word = m_Settings->GetString(kSettingsSection, "Scaling");
+    if (word.empty()) return EScaling::Auto;
+    auto scaling = ParseScaling(word);
+    if (!scaling)
+        std::fprintf(stderr, "valdane: the setting Scaling=%s in %s is not auto, whole or fit\n",
+                     word.c_str(), m_Settings->Path().c_str());
+    return scaling.value_or(EScaling::Auto);
 }
 
 void CGameApp::OnIdle() {

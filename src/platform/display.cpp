@@ -1,6 +1,7 @@
 #include "platform/display.h"
 
 #include <png.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <chrono>
@@ -8,6 +9,34 @@
 #include <thread>
 
 namespace valdane {
+
+std::optional<EScaling> ParseScaling(std::string_view word) {
+    auto is = [word](std::string_view name) {
+        return word.size() == name.size() &&
+               ::strncasecmp(word.data(), name.data(), word.size()) == 0;
+    };
+    if (is("auto")) return EScaling::Auto;
+    if (is("whole")) return EScaling::Whole;
+    if (is("fit")) return EScaling::Fit;
+    return std::nullopt;
+}
+
+int WholeSteps(EScaling scaling, int width, int height) {
+    int steps = std::min(width / kScreenWidth, height / kScreenHeight);
+    if (scaling == EScaling::Whole) return steps;  // 0 on a screen smaller than the picture
+    if (scaling == EScaling::Auto && steps >= 2) return steps;
+    return 0;
+}
+
+CPictureSize ScaledPictureSize(EScaling scaling, int width, int height) {
+    if (int steps = WholeSteps(scaling, width, height))
+        return {kScreenWidth * steps, kScreenHeight * steps};
+    // As large as fits, 4:3 kept.
+    if (static_cast<long long>(width) * kScreenHeight <=
+        static_cast<long long>(height) * kScreenWidth)
+        return {width, width * kScreenHeight / kScreenWidth};
+    return {height * kScreenWidth / kScreenHeight, height};
+}
 
 CRect CopyToScreen(std::uint16_t* screen, const std::uint16_t* src, int pitch, CRect rect) {
     CRect r{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, kScreenWidth),

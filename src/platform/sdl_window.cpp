@@ -98,16 +98,22 @@ std::unique_ptr<CSdlWindow> CSdlWindow::Create(const CWindowOptions& options) {
     std::unique_ptr<CSdlWindow> w(new CSdlWindow());
     w->m_Screen.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
     w->m_FullScreen = options.fullScreen;
-    int scale = options.scale;
-    if (scale <= 0) {
-        // The largest whole scale whose window fits the usable part of the desktop.
-        SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
-            usable = {0, 0, kScreenWidth, kScreenHeight};
-        scale =
-            std::max(1, std::min((usable.w - 16) / kScreenWidth, (usable.h - 64) / kScreenHeight));
+    w->m_Scaling = options.scaling;
+    // The largest whole scale whose window, with its frame, fits the usable part of the
+    // desktop.
+    SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kScreenWidth, kScreenHeight};
+    int fits =
+        std::clamp(std::min((usable.w - 16) / kScreenWidth, (usable.h - 64) / kScreenHeight), 1, 8);
+    int scale = options.scale <= 0 ? fits : std::clamp(options.scale, 1, 8);
+    if (scale > fits) {
+        std::fprintf(stderr,
+                     "valdane: a window %d times 640 x 480 does not fit the desktop (%d x %d); "
+                     "using %d\n",
+                     scale, usable.w, usable.h, fits);
+        scale = fits;
     }
-    w->m_Scale = std::clamp(scale, 1, 8);
+    w->m_Scale = scale;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     int width = kScreenWidth * w->m_Scale, height = kScreenHeight * w->m_Scale;
@@ -134,7 +140,7 @@ std::unique_ptr<CSdlWindow> CSdlWindow::Create(const CWindowOptions& options) {
         return nullptr;
     }
     SDL_RenderSetLogicalSize(w->m_Renderer, kScreenWidth, kScreenHeight);
-    SDL_RenderSetIntegerScale(w->m_Renderer, SDL_TRUE);
+    w->ApplyScaling();
     w->m_Texture = SDL_CreateTexture(w->m_Renderer, SDL_PIXELFORMAT_RGB565,
                                      SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
     if (!w->m_Texture) {
@@ -154,6 +160,15 @@ CSdlWindow::~CSdlWindow() {
     if (m_Texture) SDL_DestroyTexture(m_Texture);
     if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
     if (m_Window) SDL_DestroyWindow(m_Window);
+}
+
+void CSdlWindow::ApplyScaling() {
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(m_Renderer, &width, &height) != 0) return;
+    // With a logical size SDL keeps the proportions and the borders; it only needs to know
+    // whether to stop at a whole step.
+    bool whole = WholeSteps(m_Scaling, width, height) > 0;
+    SDL_RenderSetIntegerScale(m_Renderer, whole ? SDL_TRUE : SDL_FALSE);
 }
 
 void CSdlWindow::Render() {
@@ -246,6 +261,7 @@ void CSdlWindow::ToggleFullScreen() {
         SDL_SetWindowFullscreen(m_Window, 0);
         ApplyWindowedSize();
     }
+    ApplyScaling();
     Render();
 }
 
@@ -261,8 +277,10 @@ void CSdlWindow::Translate(const SDL_Event& e, CMessageQueue& queue) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 queue.PostClose(m.time, false);
-            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                       e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                ApplyScaling();
+                Render();
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 Render();
             }
             return;

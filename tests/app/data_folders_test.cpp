@@ -117,5 +117,22 @@ TEST(Options, CommandLine) {
     }
 }
 
+TEST(LaunchOptions, ScalingIsAutoWholeOrFit) {
+    EXPECT_EQ(ParseLaunchOptions({}).scaling, std::nullopt);  // the setting decides
+    EXPECT_EQ(ParseLaunchOptions({"--scaling", "fit"}).scaling, EScaling::Fit);
+    EXPECT_EQ(ParseLaunchOptions({"--scaling", "whole"}).scaling, EScaling::Whole);
+    EXPECT_FALSE(ParseLaunchOptions({"--scaling", "stretch"}).error.empty());
+    EXPECT_FALSE(ParseLaunchOptions({"--scaling"}).error.empty());
+}
+
+TEST(LaunchOptions, AScreenshotPathIsCheckedBeforeThePlay) {
+    CTempFolder tmp;
+    std::filesystem::create_directories(tmp / "shots");
+    EXPECT_EQ(ScreenshotPathProblem(tmp / "shots/a.png"), "");
+    EXPECT_NE(ScreenshotPathProblem(tmp / "missing/a.png").find("does not exist"),
+              std::string::npos);
+    EXPECT_EQ(ScreenshotPathProblem(tmp / "shots"), "it is a folder");
+}
+
 }  // namespace
 }  // namespace valdane

@@ -111,6 +111,34 @@ TEST(Queue, InputComesBeforePaintAndPaintBeforeTheTimer) {
     EXPECT_FALSE(q.Peek(m, false));
 }
 
+TEST(Scaling, WholeStepsFromTwoOtherwiseTheLargestThatFits) {
+    struct CCase {
+        EScaling scaling;
+        int width, height;
+        int pictureWidth, pictureHeight;
+    } cases[] = {
+        {EScaling::Auto, 1600, 1200, 1280, 960},   // a step of 2 fits
+        {EScaling::Auto, 1920, 1080, 1280, 960},   // the height allows 2 only
+        {EScaling::Auto, 2560, 1440, 1920, 1440},  // 3
+        {EScaling::Auto, 1366, 768, 1024, 768},    // only 1 would fit: fitted instead
+        {EScaling::Auto, 1024, 768, 1024, 768},   {EScaling::Auto, 640, 480, 640, 480},
+        {EScaling::Whole, 1366, 768, 640, 480},   {EScaling::Whole, 1600, 1200, 1280, 960},
+        {EScaling::Whole, 600, 400, 533, 400},  // smaller than the picture: fitted
+        {EScaling::Fit, 1600, 1200, 1600, 1200},  {EScaling::Fit, 1920, 1080, 1440, 1080},
+        {EScaling::Fit, 1280, 1024, 1280, 960},
+    };
+    for (const auto& c : cases) {
+        CPictureSize p = ScaledPictureSize(c.scaling, c.width, c.height);
+        EXPECT_EQ(p.width, c.pictureWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(p.height, c.pictureHeight) << c.width << "x" << c.height;
+    }
+    EXPECT_EQ(ParseScaling("auto"), EScaling::Auto);
+    EXPECT_EQ(ParseScaling("WHOLE"), EScaling::Whole);
+    EXPECT_EQ(ParseScaling("Fit"), EScaling::Fit);
+    EXPECT_EQ(ParseScaling("fits"), std::nullopt);
+    EXPECT_EQ(ParseScaling(""), std::nullopt);
+}
+
 TEST(Png, WritesTheScreenAsRgbThatAnyReaderDecodes) {
     CTempFolder tmp;
     std::vector<std::uint16_t> px = {0xF800, 0x07E0, 0x001F, 0xFFFF, 0x0000, 0x8410};
