@@ -307,6 +307,12 @@ struct CLayout {
     int left, top, scale10;  // where the picture lies, and its scale times 10
 };
 
+void PrintTo(const CLayout& c, std::ostream* os) {
+    *os << c.screen;
+    for (const auto& o : c.options) *os << " " << o;
+    if (c.settings) *os << " " << c.settings;
+}
+
 class Scaling : public ::testing::TestWithParam<CLayout> {};
 
 TEST_P(Scaling, ThePictureFillsTheScreenAsChosen) {
