@@ -22,7 +22,7 @@ std::string LastSdlError();
 bool IsInvisibleVideoDriver(const std::string& name);
 
 // SIGTERM, SIGINT and SIGHUP (the terminal closed) set a flag that the window's event pump
-// turns into a forced close.
+// turns into a forced close. A SIGHUP ignored from the start (nohup) stays ignored.
 void InstallTerminationHandler();
 bool TerminationRequested();
 

@@ -146,8 +146,7 @@ class CGame {
             Start(std::move(options), {{"SDL_VIDEODRIVER", "dummy"}});
         }
     }
-    // The exit status once the program has ended by itself within seconds; nothing if it
-    // was still running (it is then killed).
+    // The exit status once the program has ended within seconds; nothing while it runs.
     std::optional<int> WaitForExit(int seconds) {
         for (int i = 0; i < seconds * 20; ++i) {
             int status = 0;
@@ -174,6 +173,7 @@ class CGame {
         return false;
     }
     std::string StdErr() const { return ReadText(m_Folder / "stderr.txt"); }
+    pid_t Pid() const { return m_Pid; }
 
     // Waits for the window and for the picture to be on the X screen at (x, y); the root
     // window's picture is left in root.png. False when it never came.
@@ -235,17 +235,31 @@ TEST(GameWindow, ShowsTheBaseSceneAndClosesCleanlyOnSigterm) {
     EXPECT_TRUE(std::filesystem::is_directory(game / "Data/History"));
 }
 
-TEST(StartUp, SighupEndsTheGameLikeSigterm) {
+TEST(StartUp, SighupEndsTheGameLikeSigtermUnlessStartedWithNohup) {
     if (RealWindow()) GTEST_SKIP() << "run headless";
-    CGame game;
-    std::string shot = game / "shot.png";
-    game.StartPlaying({"--screenshot", shot});
-    // Well under way once the settings are written.
-    for (int i = 0; i < 400 && !std::filesystem::exists(game / "valdane.ini"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_EQ(game.EndWith(SIGHUP), 0);
-    EXPECT_TRUE(std::filesystem::exists(shot));
+    for (bool nohup : {false, true}) {
+        CGame game;
+        std::string shot = game / "shot.png";
+        // An ignored signal stays ignored in the started program, as nohup does it.
+        struct sigaction ignore {
+        }, saved{};
+        ignore.sa_handler = nohup ? SIG_IGN : SIG_DFL;
+        sigaction(SIGHUP, &ignore, &saved);
+        game.StartPlaying({"--screenshot", shot});
+        sigaction(SIGHUP, &saved, nullptr);
+        // Well under way once the settings are written.
+        for (int i = 0; i < 400 && !std::filesystem::exists(game / "valdane.ini"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (nohup) {
+            kill(game.Pid(), SIGHUP);
+            EXPECT_EQ(game.WaitForExit(1), std::nullopt) << "ended by a SIGHUP under nohup";
+            EXPECT_EQ(game.EndWith(SIGTERM), 0);
+        } else {
+            EXPECT_EQ(game.EndWith(SIGHUP), 0);
+        }
+        EXPECT_TRUE(std::filesystem::exists(shot)) << "nohup " << nohup;
+    }
 }
 
 TEST(StartUp, WithoutADisplayItSaysWhyAndEnds) {
