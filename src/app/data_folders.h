@@ -3,7 +3,8 @@
 //
 // The settings are an INI file named after the program ("valdane.ini") beside it, section
 // "Valdane": the six folder keys "BitmapPath", "SoundPath", "BgmPath", "MovePath",
-// "ScriptPath", "HistroyPath" (spelled so) and the count of completed games "Num". When the
+// "ScriptPath", "HistroyPath" (spelled so), the count of completed games "Num" and the
+// choice of "Scaling" (auto, whole or fit: how the picture fills the screen). When the
 // program's folder cannot be written (an installed copy), the file lives in the user's
 // settings folder instead ($XDG_CONFIG_HOME/valdane/).
 //

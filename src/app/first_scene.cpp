@@ -5,6 +5,6 @@
 
 namespace valdane {
 
-CScene* CreateFirstScene(CMainWnd* wnd) { return new CScene(wnd); }
+std::unique_ptr<CScene> CreateFirstScene(CMainWnd* wnd) { return std::make_unique<CScene>(wnd); }
 
 }  // namespace valdane

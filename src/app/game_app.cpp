@@ -1,7 +1,10 @@
 #include "app/game_app.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "data/builtin_tables.h"
 #include "platform/audio_mixer.h"
@@ -33,6 +36,21 @@ void WriteScreenshotNow() {
 }
 
 }  // namespace
+
+std::string ScreenshotPathProblem(const std::string& path) {
+    std::filesystem::path file(path);
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) return "it is a folder";
+    if (!std::filesystem::is_directory(folder, error))
+        return "the folder " + folder.string() + " does not exist";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "the folder " + folder.string() + " cannot be written";
+    if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0)
+        return "the file cannot be written";
+    return {};
+}
 
 CGameApp::CGameApp(CLaunchOptions options) : m_Options(std::move(options)) {
     m_FullScreen = m_Options.windowed ? 0 : 1;
@@ -75,10 +93,37 @@ bool CGameApp::LoadCatalogue() {
 bool CGameApp::InitInstance() {
     InstallTerminationHandler();
     ConfigureSdl(m_Options.headless);
+    // Told now, not after a whole game, that the screenshot cannot be written.
+    if (!m_Options.screenshot.empty()) {
+        std::string problem = ScreenshotPathProblem(m_Options.screenshot);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "valdane: cannot write the screenshot %s: %s\n",
+                         m_Options.screenshot.c_str(), problem.c_str());
+            return false;
+        }
+    }
+    // Message boxes need the video part of SDL before there is a window.
+    if (!StartSdlSubsystem(kSdlVideo)) {
+        std::fprintf(stderr,
+                     "valdane: no display to show the game on (%s); --headless runs it "
+                     "without a window\n",
+                     LastSdlError().c_str());
+        return false;
+    }
+    if (!m_Options.headless && IsInvisibleVideoDriver(VideoDriverName())) {
+        // Without a desktop SDL quietly picks a driver that shows nothing.
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        std::string why = asked && *asked
+                              ? "SDL_VIDEODRIVER=" + std::string(asked) + " shows no window"
+                              : "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        std::fprintf(stderr,
+                     "valdane: no display to show the game on (%s); start it on a "
+                     "desktop, or with --headless to run it without a window\n",
+                     why.c_str());
+        return false;
+    }
     g_ScreenshotPath = m_Options.screenshot;
     if (!g_ScreenshotPath.empty()) std::atexit(WriteScreenshotNow);
-    // Message boxes need the video part of SDL before there is a window.
-    StartSdlSubsystem(kSdlVideo);
 
     // 1. The settings file beside the program.
     m_ExeFolder = ExecutableFolder();
@@ -97,6 +142,7 @@ bool CGameApp::InitInstance() {
     CWindowOptions wo;
     wo.fullScreen = m_FullScreen != 0;
     wo.scale = m_Options.scale;
+    wo.scaling = m_Options.scaling.value_or(SettingsScaling());
     m_Window = CSdlWindow::Create(wo);
     if (!m_Window) return false;
     m_Window->AttachQueue(&m_Queue);
@@ -124,6 +170,16 @@ bool CGameApp::InitInstance() {
     // 7. Shown once.
     m_MainWnd->Present(nullptr);
     return true;
+}
+
+EScaling CGameApp::SettingsScaling() const {
+    std::string word = m_Settings->GetString(kSettingsSection, "Scaling");
+    if (word.empty()) return EScaling::Auto;
+    auto scaling = ParseScaling(word);
+    if (!scaling)
+        std::fprintf(stderr, "valdane: the setting Scaling=%s in %s is not auto, whole or fit\n",
+                     word.c_str(), m_Settings->Path().c_str());
+    return scaling.value_or(EScaling::Auto);
 }
 
 void CGameApp::OnIdle() {

@@ -4,16 +4,19 @@
 // data, starts sound and installs the first scene; then the message loop runs until the
 // window is closed; the exit releases everything in order.
 //
-// Command line: --windowed, --scale N (a window N times 640 x 480), --headless (SDL's dummy
+// Command line: --windowed, --scale N (a window N times 640 x 480), --scaling auto|whole|fit
+// (how the picture fills the screen; also the setting "Scaling"), --headless (SDL's dummy
 // video and audio: tests and tools), --screenshot FILE (the last picture shown is written as
 // a 640 x 480 PNG when the program ends, whatever ended it), --catalogue FILE (a picture
 // catalogue table in place of the program's own). Alt+Enter switches full screen.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/data_folders.h"
 #include "campaign/game_main.h"
+#include "platform/display.h"
 #include "platform/message_queue.h"
 #include "present/image_catalog.h"
 
@@ -27,13 +30,18 @@ class IDisplay;
 struct CLaunchOptions {
     bool windowed = false;
     int scale = 0;
+    std::optional<EScaling> scaling;  // none: the settings file's "Scaling", else auto
     bool headless = false;
     std::string screenshot;
     std::string catalogue;
 };
 
+// Why a screenshot could not be written to path (its folder missing or read-only, a folder
+// of that name), empty when it can.
+std::string ScreenshotPathProblem(const std::string& path);
+
 // The scene the program starts with (the title scene once it exists).
-CScene* CreateFirstScene(CMainWnd* wnd);
+std::unique_ptr<CScene> CreateFirstScene(CMainWnd* wnd);
 
 class CGameApp {
   public:
@@ -59,6 +67,8 @@ class CGameApp {
 
   private:
     bool LoadCatalogue();
+    // The settings file's choice of scaling ("Scaling" in the Valdane section).
+    EScaling SettingsScaling() const;
     void WriteScreenshot();
 
     CLaunchOptions m_Options;

@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include "app/game_app.h"
@@ -7,7 +8,16 @@ int main(int argc, char** argv) {
     valdane::CLaunchOptions o;
     valdane::COptionParser options("valdane", "[options]");
     options.Flag("windowed", o.windowed, "play in a window instead of full screen (Alt+Enter)")
-        .Number("scale", "N", o.scale, 1, 8, "a window N times 640 x 480")
+        .Number("scale", "N", o.scale, 1, 8,
+                "a window N times 640 x 480 (at most what the desktop shows)")
+        .Choice<std::optional<valdane::EScaling>>(
+            "scaling",
+            {{"auto", valdane::EScaling::Auto},
+             {"whole", valdane::EScaling::Whole},
+             {"fit", valdane::EScaling::Fit}},
+            o.scaling,
+            "how the picture fills the screen: whole steps only, as large as it fits, or whole "
+            "steps of 2 or more and else fit (auto, the default; the setting Scaling)")
         .Flag("headless", o.headless, "no window and no sound (SDL's dummy drivers)")
         .Text("screenshot", "FILE", o.screenshot,
               "write the last picture shown as a PNG when the program ends")

@@ -1,12 +1,42 @@
 #include "platform/display.h"
 
+#include <png.h>
+#include <strings.h>
+
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <thread>
 
 namespace valdane {
+
+std::optional<EScaling> ParseScaling(std::string_view word) {
+    auto is = [word](std::string_view name) {
+        return word.size() == name.size() &&
+               ::strncasecmp(word.data(), name.data(), word.size()) == 0;
+    };
+    if (is("auto")) return EScaling::Auto;
+    if (is("whole")) return EScaling::Whole;
+    if (is("fit")) return EScaling::Fit;
+    return std::nullopt;
+}
+
+int WholeSteps(EScaling scaling, int width, int height) {
+    int steps = std::min(width / kScreenWidth, height / kScreenHeight);
+    if (scaling == EScaling::Whole) return steps;  // 0 on a screen smaller than the picture
+    if (scaling == EScaling::Auto && steps >= 2) return steps;
+    return 0;
+}
+
+CPictureSize ScaledPictureSize(EScaling scaling, int width, int height) {
+    if (int steps = WholeSteps(scaling, width, height))
+        return {kScreenWidth * steps, kScreenHeight * steps};
+    // As large as fits, 4:3 kept.
+    if (static_cast<long long>(width) * kScreenHeight <=
+        static_cast<long long>(height) * kScreenWidth)
+        return {width, width * kScreenHeight / kScreenWidth};
+    return {height * kScreenWidth / kScreenHeight, height};
+}
 
 CRect CopyToScreen(std::uint16_t* screen, const std::uint16_t* src, int pitch, CRect rect) {
     CRect r{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, kScreenWidth),
@@ -57,88 +87,25 @@ void CMemoryDisplay::Wait(std::uint32_t ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-namespace {
-
-std::uint32_t Crc32(const unsigned char* data, size_t n, std::uint32_t crc = 0) {
-    static std::uint32_t table[256];
-    static bool ready = false;
-    if (!ready) {
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[i] = c;
-        }
-        ready = true;
-    }
-    crc = ~crc;
-    for (size_t i = 0; i < n; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
-
-void Put32(std::vector<unsigned char>& out, std::uint32_t v) {
-    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<unsigned char>(v >> s));
-}
-
-void Chunk(std::FILE* f, const char* type, const std::vector<unsigned char>& data) {
-    std::vector<unsigned char> buf;
-    Put32(buf, static_cast<std::uint32_t>(data.size()));
-    buf.insert(buf.end(), type, type + 4);
-    buf.insert(buf.end(), data.begin(), data.end());
-    std::uint32_t crc = Crc32(buf.data() + 4, buf.size() - 4);
-    Put32(buf, crc);
-    std::fwrite(buf.data(), 1, buf.size(), f);
-}
-
-}  // namespace
-
 bool WritePng565(const char* path, const std::uint16_t* pixels, int w, int h) {
     if (w <= 0 || h <= 0) return false;
-    std::FILE* f = std::fopen(path, "wb");
-    if (!f) return false;
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::fwrite(kSignature, 1, 8, f);
-    std::vector<unsigned char> ihdr;
-    Put32(ihdr, static_cast<std::uint32_t>(w));
-    Put32(ihdr, static_cast<std::uint32_t>(h));
-    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter, no interlace
-    Chunk(f, "IHDR", ihdr);
-    // The rows (filter byte 0 + RGB) in stored deflate blocks: no compression library needed.
-    std::vector<unsigned char> raw;
-    raw.reserve(static_cast<size_t>(h) * (1 + 3 * static_cast<size_t>(w)));
-    for (int y = 0; y < h; ++y) {
-        raw.push_back(0);
-        for (int x = 0; x < w; ++x) {
-            std::uint16_t p = pixels[static_cast<size_t>(y) * w + x];
-            int r5 = (p >> 11) & 0x1F, g6 = (p >> 5) & 0x3F, b5 = p & 0x1F;
-            raw.push_back(static_cast<unsigned char>((r5 << 3) | (r5 >> 2)));
-            raw.push_back(static_cast<unsigned char>((g6 << 2) | (g6 >> 4)));
-            raw.push_back(static_cast<unsigned char>((b5 << 3) | (b5 >> 2)));
-        }
+    std::vector<std::uint8_t> rgb(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+    for (size_t i = 0; i < static_cast<size_t>(w) * static_cast<size_t>(h); ++i) {
+        std::uint16_t p = pixels[i];
+        int r5 = (p >> 11) & 0x1F, g6 = (p >> 5) & 0x3F, b5 = p & 0x1F;
+        // Each channel widened so that full intensity stays 255.
+        rgb[3 * i] = static_cast<std::uint8_t>((r5 << 3) | (r5 >> 2));
+        rgb[3 * i + 1] = static_cast<std::uint8_t>((g6 << 2) | (g6 >> 4));
+        rgb[3 * i + 2] = static_cast<std::uint8_t>((b5 << 3) | (b5 >> 2));
     }
-    std::vector<unsigned char> z = {0x78, 0x01};
-    for (size_t pos = 0; pos < raw.size() || pos == 0;) {
-        size_t n = std::min<size_t>(65535, raw.size() - pos);
-        bool last = pos + n >= raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(static_cast<unsigned char>(n & 0xFF));
-        z.push_back(static_cast<unsigned char>(n >> 8));
-        z.push_back(static_cast<unsigned char>(~n & 0xFF));
-        z.push_back(static_cast<unsigned char>((~n >> 8) & 0xFF));
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos),
-                 raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
-        pos += n;
-        if (last) break;
-    }
-    std::uint32_t a = 1, b = 0;
-    for (unsigned char c : raw) {
-        a = (a + c) % 65521;
-        b = (b + a) % 65521;
-    }
-    Put32(z, (b << 16) | a);
-    Chunk(f, "IDAT", z);
-    Chunk(f, "IEND", {});
-    bool ok = std::ferror(f) == 0;
-    return std::fclose(f) == 0 && ok;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(w);
+    image.height = static_cast<png_uint_32>(h);
+    image.format = PNG_FORMAT_RGB;
+    bool ok = png_image_write_to_file(&image, path, 0, rgb.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
 }
 
 }  // namespace valdane

@@ -4,6 +4,8 @@
 // movie being played, and the passing of time during transitions. The SDL window is one; a
 // display kept in memory serves tests and tools that run without a window.
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/geometry.h"
@@ -12,6 +14,25 @@ namespace valdane {
 
 inline constexpr int kScreenWidth = 640;
 inline constexpr int kScreenHeight = 480;
+
+// How the 640 x 480 picture fills a larger screen, always keeping its proportions, with
+// black borders, nearest pixel:
+//   whole  by whole steps only (the largest that fits; 1 keeps 640 x 480),
+//   fit    as large as the screen allows, in steps of any size,
+//   auto   whole steps when a step of 2 or more fits, else as large as the screen allows
+//          (a 1366 x 768 screen shows 1024 x 768 instead of 640 x 480).
+enum class EScaling { Auto, Whole, Fit };
+// "auto", "whole", "fit" in any case; nothing for another word.
+std::optional<EScaling> ParseScaling(std::string_view word);
+// The whole step the picture is shown at on a screen (or window) of width x height, or 0
+// when it is fitted to the screen instead.
+int WholeSteps(EScaling scaling, int width, int height);
+// The size of the picture on that screen.
+struct CPictureSize {
+    int width;
+    int height;
+};
+CPictureSize ScaledPictureSize(EScaling scaling, int width, int height);
 
 class IDisplay {
   public:

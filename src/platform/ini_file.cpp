@@ -41,6 +41,15 @@ bool KeyOf(std::string_view line, std::string_view& key, std::string_view& value
     return !key.empty() && key.front() != ';' && key.front() != '#';
 }
 
+// A value written between one pair of double or single quotes is read without them, so
+// that a folder with spaces can be written either way.
+std::string_view Unquoted(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
 }  // namespace
 
 CIniFile::CIniFile(std::string path) : m_Path(std::move(path)) { Load(); }
@@ -89,7 +98,7 @@ std::string CIniFile::GetString(std::string_view section, std::string_view key,
     if (i < 0) return std::string(fallback);
     std::string_view k, v;
     KeyOf(m_Lines[static_cast<size_t>(i)], k, v);
-    return std::string(v);
+    return std::string(Unquoted(v));
 }
 
 int CIniFile::GetInt(std::string_view section, std::string_view key, int fallback) const {

@@ -13,7 +13,7 @@ class CIniFile {
     explicit CIniFile(std::string path);
 
     const std::string& Path() const { return m_Path; }
-    // The value, or fallback when the key is missing.
+    // The value (without one pair of surrounding quotes), or fallback when the key is missing.
     std::string GetString(std::string_view section, std::string_view key,
                           std::string_view fallback = {}) const;
     // A decimal value (leading digits with an optional sign), or fallback.

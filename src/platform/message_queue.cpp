@@ -26,6 +26,15 @@ void CMessageQueue::PostQuit(int exitCode) {
     m_ExitCode = exitCode;
 }
 
+void CMessageQueue::PostClose(std::uint32_t time, bool forced) {
+    if (!forced && m_CloseBlocked && m_CloseBlocked()) return;
+    CMessage m;
+    m.message = WM_CLOSE;
+    m.wParam = forced ? kCloseForced : 0;
+    m.time = time;
+    Post(m);
+}
+
 void CMessageQueue::SetTimer(unsigned id, std::uint32_t ms) {
     std::uint32_t now = TickCount();
     for (auto& t : m_Timers)
@@ -112,14 +121,16 @@ std::uint32_t CMessageQueue::MillisToNextTimer(std::uint32_t now) const {
 void CMessageQueue::Wait(std::uint32_t maxMs) {
     CMessage msg;
     std::uint32_t start = TickCount();
+    std::uint32_t slept = 0;
     while (!Peek(msg, false)) {
         std::uint32_t now = TickCount();
-        std::uint32_t spent = now - start;
+        std::uint32_t spent = std::max(now - start, slept);
         if (maxMs != UINT32_MAX && spent >= maxMs) return;
         std::uint32_t wait = std::min(MillisToNextTimer(now), m_ClientWait);
         if (maxMs != UINT32_MAX) wait = std::min(wait, maxMs - spent);
         // Never sleep long in one go: a clock injected by a test may not move on its own.
         wait = std::clamp<std::uint32_t>(wait, 1, 50);
+        slept += wait;
         if (m_Source)
             m_Source->WaitForInput(wait);
         else

@@ -6,6 +6,7 @@
 // the outer loop still ends.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "platform/messages.h"
@@ -41,6 +42,12 @@ class CMessageQueue {
 
     // Appends a message (its time as given).
     void Post(const CMessage& msg) { m_Messages.push_back(msg); }
+    // The window's close command (its close button, Alt+F4). While closing is blocked it is
+    // not queued at all, so no loop ends on it; a forced close (the program was told to end
+    // from outside) is always queued.
+    void PostClose(std::uint32_t time, bool forced);
+    // Whether closing is blocked now (asked at every close command; none: never).
+    void SetCloseBlocked(std::function<bool()> blocked) { m_CloseBlocked = std::move(blocked); }
     // Asks every loop to end; WM_QUIT is returned first from now on until removed.
     void PostQuit(int exitCode);
     bool QuitPosted() const { return m_Quit; }
@@ -57,7 +64,8 @@ class CMessageQueue {
     bool Peek(CMessage& msg, bool remove);
     // Waits for the next message and removes it; false (with msg = WM_QUIT) on quit.
     bool Get(CMessage& msg);
-    // Waits until a message is available, at most maxMs (forever: UINT32_MAX).
+    // Waits until a message is available, at most maxMs (forever: UINT32_MAX). The time
+    // slept counts as well as the clock, so the wait also ends under a clock that stands.
     void Wait(std::uint32_t maxMs = UINT32_MAX);
     // Drops every queued input message (timers and a quit stay).
     void DiscardInput() { m_Messages.clear(); }
@@ -74,6 +82,7 @@ class CMessageQueue {
     std::uint32_t MillisToNextTimer(std::uint32_t now) const;
 
     IEventSource* m_Source = nullptr;
+    std::function<bool()> m_CloseBlocked;
     std::vector<IPumpClient*> m_Clients;
     std::uint32_t m_ClientWait = UINT32_MAX;
     std::deque<CMessage> m_Messages;

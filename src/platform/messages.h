@@ -24,7 +24,7 @@ inline constexpr unsigned WM_RBUTTONUP = 0x0205;
 inline constexpr unsigned WM_RBUTTONDBLCLK = 0x0206;
 
 // wParam of a WM_CLOSE that must close the window even while closing is blocked (the
-// program was asked to end from outside, SIGTERM or SIGINT).
+// program was asked to end from outside: SIGTERM, SIGINT or SIGHUP).
 inline constexpr unsigned kCloseForced = 1;
 
 // Virtual-key codes (wParam of WM_KEYDOWN). Letters and digits are their upper-case ASCII.

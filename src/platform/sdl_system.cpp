@@ -50,12 +50,20 @@ std::string VideoDriverName() {
 
 std::string LastSdlError() { return SDL_GetError(); }
 
+bool IsInvisibleVideoDriver(const std::string& name) {
+    return name == "dummy" || name == "offscreen" || name == "evdev";
+}
+
 void InstallTerminationHandler() {
     struct sigaction sa {};
     sa.sa_handler = OnTerminate;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
+    // Started with nohup, a closed terminal is meant to leave the game running.
+    struct sigaction previous {};
+    if (sigaction(SIGHUP, nullptr, &previous) != 0 || previous.sa_handler != SIG_IGN)
+        sigaction(SIGHUP, &sa, nullptr);
 }
 
 bool TerminationRequested() { return g_Terminate != 0; }

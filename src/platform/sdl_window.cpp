@@ -43,9 +43,6 @@ unsigned VirtualKey(SDL_Keycode k) {
         case SDLK_LCTRL:
         case SDLK_RCTRL:
             return VK_CONTROL;
-        case SDLK_LALT:
-        case SDLK_RALT:
-            return VK_MENU;
         case SDLK_PAUSE:
             return VK_PAUSE;
         case SDLK_ESCAPE:
@@ -101,16 +98,22 @@ std::unique_ptr<CSdlWindow> CSdlWindow::Create(const CWindowOptions& options) {
     std::unique_ptr<CSdlWindow> w(new CSdlWindow());
     w->m_Screen.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
     w->m_FullScreen = options.fullScreen;
-    int scale = options.scale;
-    if (scale <= 0) {
-        // The largest whole scale whose window fits the usable part of the desktop.
-        SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
-            usable = {0, 0, kScreenWidth, kScreenHeight};
-        scale =
-            std::max(1, std::min((usable.w - 16) / kScreenWidth, (usable.h - 64) / kScreenHeight));
+    w->m_Scaling = options.scaling;
+    // The largest whole scale whose window, with its frame, fits the usable part of the
+    // desktop.
+    SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kScreenWidth, kScreenHeight};
+    int fits =
+        std::clamp(std::min((usable.w - 16) / kScreenWidth, (usable.h - 64) / kScreenHeight), 1, 8);
+    int scale = options.scale <= 0 ? fits : std::clamp(options.scale, 1, 8);
+    if (scale > fits) {
+        std::fprintf(stderr,
+                     "valdane: a window %d times 640 x 480 does not fit the desktop (%d x %d); "
+                     "using %d\n",
+                     scale, usable.w, usable.h, fits);
+        scale = fits;
     }
-    w->m_Scale = std::clamp(scale, 1, 8);
+    w->m_Scale = scale;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     int width = kScreenWidth * w->m_Scale, height = kScreenHeight * w->m_Scale;
@@ -137,7 +140,7 @@ std::unique_ptr<CSdlWindow> CSdlWindow::Create(const CWindowOptions& options) {
         return nullptr;
     }
     SDL_RenderSetLogicalSize(w->m_Renderer, kScreenWidth, kScreenHeight);
-    SDL_RenderSetIntegerScale(w->m_Renderer, SDL_TRUE);
+    w->ApplyScaling();
     w->m_Texture = SDL_CreateTexture(w->m_Renderer, SDL_PIXELFORMAT_RGB565,
                                      SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
     if (!w->m_Texture) {
@@ -157,6 +160,15 @@ CSdlWindow::~CSdlWindow() {
     if (m_Texture) SDL_DestroyTexture(m_Texture);
     if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
     if (m_Window) SDL_DestroyWindow(m_Window);
+}
+
+void CSdlWindow::ApplyScaling() {
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(m_Renderer, &width, &height) != 0) return;
+    // With a logical size SDL keeps the proportions and the borders; it only needs to know
+    // whether to stop at a whole step.
+    bool whole = WholeSteps(m_Scaling, width, height) > 0;
+    SDL_RenderSetIntegerScale(m_Renderer, whole ? SDL_TRUE : SDL_FALSE);
 }
 
 void CSdlWindow::Render() {
@@ -249,6 +261,7 @@ void CSdlWindow::ToggleFullScreen() {
         SDL_SetWindowFullscreen(m_Window, 0);
         ApplyWindowedSize();
     }
+    ApplyScaling();
     Render();
 }
 
@@ -259,15 +272,15 @@ void CSdlWindow::Translate(const SDL_Event& e, CMessageQueue& queue) {
     m.time = TickCount() - age;
     switch (e.type) {
         case SDL_QUIT:
-            m.message = WM_CLOSE;
-            queue.Post(m);
+            queue.PostClose(m.time, false);
             return;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                m.message = WM_CLOSE;
-                queue.Post(m);
-            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                       e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                queue.PostClose(m.time, false);
+            } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                ApplyScaling();
+                Render();
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 Render();
             }
             return;
@@ -297,13 +310,17 @@ void CSdlWindow::Translate(const SDL_Event& e, CMessageQueue& queue) {
         case SDL_KEYDOWN: {
             SDL_Keycode k = e.key.keysym.sym;
             Uint16 mod = e.key.keysym.mod;
-            if ((mod & KMOD_ALT) && (k == SDLK_RETURN || k == SDLK_KP_ENTER)) {
-                if (!e.key.repeat) ToggleFullScreen();
-                return;
-            }
-            if ((mod & KMOD_ALT) && k == SDLK_F4) {
-                m.message = WM_CLOSE;
-                queue.Post(m);
+            // Alt and the keys pressed with it belong to the window, never to the screens:
+            // Alt+Enter switches full screen, Alt+F4 closes, the rest does nothing. With
+            // Ctrl held as well (AltGr on many keyboards) the key is an ordinary one.
+            bool system =
+                k == SDLK_LALT || k == SDLK_RALT || ((mod & KMOD_ALT) && !(mod & KMOD_CTRL));
+            if (system) {
+                if ((mod & KMOD_ALT) && (k == SDLK_RETURN || k == SDLK_KP_ENTER)) {
+                    if (!e.key.repeat) ToggleFullScreen();
+                } else if ((mod & KMOD_ALT) && k == SDLK_F4) {
+                    queue.PostClose(m.time, false);
+                }
                 return;
             }
             unsigned vk = VirtualKey(k);
@@ -323,11 +340,7 @@ void CSdlWindow::Pump(CMessageQueue& queue) {
     while (SDL_PollEvent(&e)) Translate(e, queue);
     if (TerminationRequested() && !m_CloseSent) {
         m_CloseSent = true;
-        CMessage m;
-        m.message = WM_CLOSE;
-        m.wParam = kCloseForced;
-        m.time = TickCount();
-        queue.Post(m);
+        queue.PostClose(TickCount(), true);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The game's one window on SDL: the 640 x 480 picture shown full screen (the desktop's own
-// mode, scaled by whole numbers with black borders, nearest pixel) or in a window of a
-// chosen scale; Alt+Enter switches between the two. It turns SDL's input into the window
+// mode, scaled as the EScaling choice says, black borders, nearest pixel) or in a window of
+// a chosen scale; Alt+Enter switches between the two. It turns SDL's input into the window
 // messages of the game, with mouse positions in 640 x 480 coordinates and keys as
 // virtual-key codes. Every upload also collects the input that arrived, so input given
 // during a blocking transition carries a time from within it.
@@ -20,7 +20,10 @@ namespace valdane {
 
 struct CWindowOptions {
     bool fullScreen = true;
-    int scale = 0;  // window size = 640 x 480 times this; 0: the largest that fits the desktop
+    // Window size = 640 x 480 times this, at most what the desktop can show; 0: the largest
+    // that fits the desktop.
+    int scale = 0;
+    EScaling scaling = EScaling::Auto;  // how the picture fills the screen (or window)
     std::string title = "Valdane";
 };
 
@@ -53,6 +56,7 @@ class CSdlWindow final : public IDisplay, public IEventSource {
     void Render();
     void Translate(const SDL_Event& e, CMessageQueue& queue);
     void ApplyWindowedSize();
+    void ApplyScaling();
 
     SDL_Window* m_Window = nullptr;
     SDL_Renderer* m_Renderer = nullptr;
@@ -63,6 +67,7 @@ class CSdlWindow final : public IDisplay, public IEventSource {
     CMessageQueue* m_Queue = nullptr;
     bool m_FullScreen = true;
     int m_Scale = 1;
+    EScaling m_Scaling = EScaling::Auto;
     bool m_Captured = false;
     bool m_CloseSent = false;
 };

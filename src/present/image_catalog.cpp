@@ -2,9 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "core/big5.h"
 #include "core/byte_order.h"
 
 namespace valdane {
@@ -174,8 +176,25 @@ std::unique_ptr<CSurface> CImageCatalog::LoadSurfaceEntry(std::string_view entry
 
 std::unique_ptr<CSurface> CImageCatalog::LoadSurface(std::string_view name) const {
     std::string file = FindImage(name);
-    if (file.empty()) return nullptr;
-    return LoadSurfaceEntry(file);
+    auto surface = file.empty() ? nullptr : LoadSurfaceEntry(file);
+    if (!surface) std::fprintf(stderr, "valdane: %s\n", DescribeFailure(name).c_str());
+    return surface;
+}
+
+std::string CImageCatalog::DescribeFailure(std::string_view name) const {
+    std::string picture = "the picture \"" + Big5ToUtf8(name) + "\"";
+    std::string entry = FindImage(name);
+    if (entry.empty()) return picture + " is not in the picture catalogue";
+    picture += " (" + Big5ToUtf8(entry) + ")";
+    int index = m_Images.FindPackEntry(entry);
+    if (index < 0) return picture + " is not listed in " + m_BitmapPath + "index.dat";
+    const CPackRecord& r = m_Images.Record(index);
+    std::string pack = m_BitmapPath + r.pack + ".dat";
+    if (!ReadImageBytes(entry))
+        return picture + " cannot be read from " + pack + " (" + std::to_string(r.length) +
+               " bytes at " + std::to_string(r.offset) + ")";
+    if (!ReadImageEntry(entry)) return picture + " in " + pack + " is not a readable bitmap";
+    return {};
 }
 
 CFilePtr CImageCatalog::OpenScriptEntry(std::string_view entryName) const {
@@ -201,10 +220,18 @@ std::unique_ptr<CSurface> LoadSurfaceEntry(std::string_view entryName) {
 }
 
 std::unique_ptr<CSurface> LoadSurfaceFile(std::string_view path) {
+    std::string shown(path);
     auto bytes = ReadDataFile(path, kMaxPictureSize);
-    if (!bytes) return nullptr;
+    if (!bytes) {
+        std::fprintf(stderr, "valdane: the picture file %s cannot be read\n", shown.c_str());
+        return nullptr;
+    }
     auto dib = ReadDib(*bytes);
-    if (!dib) return nullptr;
+    if (!dib) {
+        std::fprintf(stderr, "valdane: the picture file %s is not a readable bitmap\n",
+                     shown.c_str());
+        return nullptr;
+    }
     return std::make_unique<CSurface>(DibToSurface(*dib));
 }
 

@@ -109,8 +109,13 @@ class CImageCatalog {
     std::optional<std::vector<unsigned char>> ReadImageBytes(std::string_view entryName) const;
     std::optional<CDib> ReadImageEntry(std::string_view entryName) const;
     // A surface of a picture found by catalogue name, or by entry name; null when missing.
+    // A picture that cannot be shown by its catalogue name is named on stderr with the file
+    // at fault (DescribeFailure).
     std::unique_ptr<CSurface> LoadSurface(std::string_view name) const;
     std::unique_ptr<CSurface> LoadSurfaceEntry(std::string_view entryName) const;
+    // Why the picture of catalogue name cannot be shown, naming the catalogue entry, the pack
+    // directory or the pack file at fault; empty when it can.
+    std::string DescribeFailure(std::string_view name) const;
     // The script pack file, open and positioned at the entry's offset (reading may go on
     // past the entry: a script ends with its END command); null when missing.
     CFilePtr OpenScriptEntry(std::string_view entryName) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/random.h"
 #include "platform/font.h"
 #include "platform/message_box.h"
 
@@ -15,25 +16,23 @@ constexpr unsigned kTimerId = 1;
 CMainWnd* TheMainWnd() { return g_MainWnd; }
 
 CMainWnd::CMainWnd(IDisplay& display, CMessageQueue& queue, CGameMain* game)
-    : m_Display(display), m_Queue(queue), m_Game(game) {}
+    : m_MinMouseTime(TickCount()), m_Display(display), m_Queue(queue), m_Game(game) {}
 
 CMainWnd::~CMainWnd() {
     // Whatever is still installed goes with the window.
-    for (CScene* s = m_CurrentScene; s; s = s->m_Previous)
-        if (s->m_OwnedByWindow) {
-            Retire(s);
-            break;
-        }
+    Retire(std::move(m_Scene));
     m_CurrentScene = nullptr;
     m_Depth = 0;
     FreeRetired();
     m_Queue.KillTimer(kTimerId);
+    m_Queue.SetCloseBlocked(nullptr);
     if (g_MainWnd == this) g_MainWnd = nullptr;
 }
 
 bool CMainWnd::Create() {
     m_BackBuffer = CSurface(m_Width, m_Height);
     m_Queue.SetTimer(kTimerId, 100);
+    m_Queue.SetCloseBlocked([this] { return m_CloseBlocked == 1; });
     m_Font = GameFont(12);
     m_Created = true;
     m_Destroyed = false;
@@ -41,46 +40,48 @@ bool CMainWnd::Create() {
     return true;
 }
 
-void CMainWnd::Retire(CScene* scene) {
-    if (std::find(m_Retired.begin(), m_Retired.end(), scene) == m_Retired.end())
-        m_Retired.push_back(scene);
+void CMainWnd::Retire(std::unique_ptr<CScene> scene) {
+    if (scene) m_Retired.push_back(std::move(scene));
 }
 
 void CMainWnd::FreeRetired() {
+    // A scene's destructor may retire further scenes.
     while (!m_Retired.empty()) {
-        std::vector<CScene*> batch;
+        std::vector<std::unique_ptr<CScene>> batch;
         batch.swap(m_Retired);
-        for (CScene* s : batch) delete s;
     }
 }
 
-bool CMainWnd::SetScene(CScene* scene, int mode, int param) {
+bool CMainWnd::SetScene(std::unique_ptr<CScene> scene, int mode, int param) {
     if (!scene) return false;
+    CScene* next = scene.get();
     // The scene the window owns is replaced; a dialog open over it now returns to the
-    // successor when it closes.
+    // successor when it closes. With no scene of the window's own under the dialogs, the
+    // successor goes under the lowest of them.
     CScene* above = nullptr;
-    for (CScene* s = m_CurrentScene; s; above = s, s = s->m_Previous) {
-        if (!s->m_OwnedByWindow) continue;
-        Retire(s);
-        if (above) above->m_Previous = scene;
-        break;
-    }
+    for (CScene* s = m_CurrentScene; s && s != m_Scene.get(); s = s->m_Previous) above = s;
+    Retire(std::move(m_Scene));
+    m_Scene = std::move(scene);
     m_CurrentSceneMode = mode;
-    scene->m_OwnedByWindow = true;
-    scene->m_Previous = nullptr;
-    if (!above) m_CurrentScene = scene;
+    next->m_Previous = nullptr;
+    if (above)
+        above->m_Previous = next;
+    else
+        m_CurrentScene = next;
     ++m_Depth;
-    bool ok = scene->Enter(mode, param);
+    bool ok = next->Enter(mode, param);
     --m_Depth;
     if (!ok) {
         ShowMessageBox("Error enter new stage", "Error", EMessageBoxButtons::Ok,
                        EMessageBoxIcon::None);
-        Retire(scene);
         // Enter may have installed a successor already; only the failed scene goes.
-        if (m_CurrentScene == scene) {
+        if (m_Scene.get() == next) Retire(std::move(m_Scene));
+        if (m_CurrentScene == next) {
             m_CurrentScene = nullptr;
             m_CurrentSceneMode = -1;
         }
+        for (CScene* s = m_CurrentScene; s; s = s->m_Previous)
+            if (s->m_Previous == next) s->m_Previous = nullptr;
     }
     if (m_Depth == 0) FreeRetired();
     return ok;
@@ -183,12 +184,8 @@ void CMainWnd::Destroy() {
     m_Destroyed = true;
     m_Queue.KillTimer(kTimerId);
     ReleaseCapture();
-    for (CScene* s = m_CurrentScene; s; s = s->m_Previous)
-        if (s->m_OwnedByWindow) {
-            s->Leave(0);
-            Retire(s);
-            break;
-        }
+    if (m_Scene) m_Scene->Leave(0);
+    Retire(std::move(m_Scene));
     m_CurrentScene = nullptr;
     if (m_Depth == 0) FreeRetired();
     m_Queue.PostQuit(0);

@@ -4,19 +4,26 @@
 // forwards the window's messages to it, and runs the message loops.
 //
 // Scene changes: SetScene(successor, mode, param) after the caller has called Leave(0) on
-// the old scene. The old scene is destroyed by the window once the handler (or Enter) that
-// replaced it has returned, so a scene may replace itself from its own code. Dialogs are
-// pushed on top of the current scene for the length of their own message loop.
+// the old scene. The window owns the full-screen scene; the old one is destroyed once the
+// handler (or Enter) that replaced it has returned, so a scene may replace itself from its
+// own code. Dialogs (owned by whoever opens them) are pushed on top of the current scene for
+// the length of their own message loop.
 //
 // Input filtering: mouse buttons and keys whose message time is earlier than
 // m_MinMouseTime are dropped (every blocking transition sets it when it ends, so clicks
-// given during a fade are discarded); mouse moves are never dropped.
+// given during a fade are discarded); mouse moves are never dropped. It starts at the tick
+// count of the window's construction: the comparison wraps, so a start of 0 would drop all
+// input on a machine that has run for more than about 25 days.
+//
+// While m_CloseBlocked is 1 the window's close command is not even queued (the local loops
+// of the screens would end on it); a forced close still is, and still closes.
 //
 // Nested loops are written against PeekMessage / DispatchMessage. A WM_QUIT stays queued
 // until the outer loop takes it; every nested loop must leave when it sees WM_QUIT, and
 // when it sees WM_CLOSE or WM_DESTROY it should end without removing that message.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/display.h"
@@ -40,7 +47,7 @@ class CMainWnd {
     bool Create();
 
     // Scenes.
-    bool SetScene(CScene* scene, int mode, int param);  // takes ownership of scene
+    bool SetScene(std::unique_ptr<CScene> scene, int mode, int param);
     bool PushModal(CScene* dialog);
     bool PopModal(CScene* dialog);
     CScene* CurrentScene() const { return m_CurrentScene; }
@@ -76,23 +83,24 @@ class CMainWnd {
 
     int m_Height = 480;
     int m_Width = 640;
-    std::uint32_t m_MinMouseTime = 0;
+    std::uint32_t m_MinMouseTime;
     std::uint8_t m_CloseBlocked = 0;
 
   private:
     bool Older(std::uint32_t time) const {
         return static_cast<std::int32_t>(time - m_MinMouseTime) < 0;
     }
-    void Retire(CScene* scene);
+    void Retire(std::unique_ptr<CScene> scene);
     void FreeRetired();
 
     IDisplay& m_Display;
     CMessageQueue& m_Queue;
     CGameMain* m_Game;
     CSurface m_BackBuffer;
+    std::unique_ptr<CScene> m_Scene;  // the full-screen scene, at the bottom of the stack
     CScene* m_CurrentScene = nullptr;
     int m_CurrentSceneMode = 0;
-    std::vector<CScene*> m_Retired;
+    std::vector<std::unique_ptr<CScene>> m_Retired;
     int m_Depth = 0;  // handlers of scenes on the stack
     bool m_Created = false;
     bool m_Destroyed = false;

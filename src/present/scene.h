@@ -54,10 +54,6 @@ class CScene {
     int m_Width = 640;
     int m_Height = 480;
     std::unique_ptr<CSurface> m_Background;
-
-  private:
-    friend class CMainWnd;
-    bool m_OwnedByWindow = false;  // installed by SetScene (dialogs belong to their callers)
 };
 
 }  // namespace valdane

@@ -87,5 +87,14 @@ TEST_F(Folders, SavesGoToTheUsersDataFolderWhenTheProgramsCannotHoldThem) {
     EXPECT_TRUE(IsDirectory(home / "share/valdane/History"));
 }
 
+TEST(LaunchOptions, AScreenshotPathIsCheckedBeforeThePlay) {
+    CTempFolder tmp;
+    std::filesystem::create_directories(tmp / "shots");
+    EXPECT_EQ(ScreenshotPathProblem(tmp / "shots/a.png"), "");
+    EXPECT_NE(ScreenshotPathProblem(tmp / "missing/a.png").find("does not exist"),
+              std::string::npos);
+    EXPECT_EQ(ScreenshotPathProblem(tmp / "shots"), "it is a folder");
+}
+
 }  // namespace
 }  // namespace valdane

@@ -1,6 +1,7 @@
 // Files found whatever their case, the settings file, the message queue's order, the PNG
 // writer.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <filesystem>
 #include <fstream>
@@ -62,6 +63,31 @@ TEST(Settings, KeysAreReadIgnoringCaseAndWrittenAtOnce) {
     EXPECT_EQ(again.GetInt("Fresh", "Num", 0), 3);
 }
 
+TEST(Settings, OnePairOfSurroundingQuotesIsDropped) {
+    CTempFolder tmp;
+    testing::WriteFile(tmp / "valdane.ini", [] {
+        std::string s =
+            "[Valdane]\r\nSoundPath=\"/games/my data/05/\"\r\nBgmPath = '/music/' \r\n"
+            "MovePath=\"half\r\nScriptPath='mixed\"\r\nBitmapPath=\"\"/a/\"\"\r\n"
+            "HistroyPath=\"\r\nNum=\"7\"\r\n";
+        return testing::Bytes(s.begin(), s.end());
+    }());
+    CIniFile ini(tmp / "valdane.ini");
+    struct CCase {
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"SoundPath", "/games/my data/05/"},
+        {"BgmPath", "/music/"},      // quotes inside the spaces around the value
+        {"MovePath", "\"half"},      // no closing quote: kept as written
+        {"ScriptPath", "'mixed\""},  // the quotes must match
+        {"BitmapPath", "\"/a/\""},   // only one pair goes
+        {"HistroyPath", "\""},       // a lone quote is the value
+    };
+    for (const auto& c : cases) EXPECT_EQ(ini.GetString("Valdane", c.key), c.value) << c.key;
+    EXPECT_EQ(ini.GetInt("Valdane", "Num", 0), 7);
+}
+
 TEST(Queue, InputComesBeforePaintAndPaintBeforeTheTimer) {
     CFixedClock clock(500);
     CRandomScope scope(1, &clock);
@@ -85,26 +111,58 @@ TEST(Queue, InputComesBeforePaintAndPaintBeforeTheTimer) {
     EXPECT_FALSE(q.Peek(m, false));
 }
 
-TEST(Png, WritesTheScreenAsRgb) {
+TEST(Scaling, WholeStepsFromTwoOtherwiseTheLargestThatFits) {
+    struct CCase {
+        EScaling scaling;
+        int width, height;
+        int pictureWidth, pictureHeight;
+    } cases[] = {
+        {EScaling::Auto, 1600, 1200, 1280, 960},   // a step of 2 fits
+        {EScaling::Auto, 1920, 1080, 1280, 960},   // the height allows 2 only
+        {EScaling::Auto, 2560, 1440, 1920, 1440},  // 3
+        {EScaling::Auto, 1366, 768, 1024, 768},    // only 1 would fit: fitted instead
+        {EScaling::Auto, 1024, 768, 1024, 768},   {EScaling::Auto, 640, 480, 640, 480},
+        {EScaling::Whole, 1366, 768, 640, 480},   {EScaling::Whole, 1600, 1200, 1280, 960},
+        {EScaling::Whole, 600, 400, 533, 400},  // smaller than the picture: fitted
+        {EScaling::Fit, 1600, 1200, 1600, 1200},  {EScaling::Fit, 1920, 1080, 1440, 1080},
+        {EScaling::Fit, 1280, 1024, 1280, 960},
+    };
+    for (const auto& c : cases) {
+        CPictureSize p = ScaledPictureSize(c.scaling, c.width, c.height);
+        EXPECT_EQ(p.width, c.pictureWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(p.height, c.pictureHeight) << c.width << "x" << c.height;
+    }
+    EXPECT_EQ(ParseScaling("auto"), EScaling::Auto);
+    EXPECT_EQ(ParseScaling("WHOLE"), EScaling::Whole);
+    EXPECT_EQ(ParseScaling("Fit"), EScaling::Fit);
+    EXPECT_EQ(ParseScaling("fits"), std::nullopt);
+    EXPECT_EQ(ParseScaling(""), std::nullopt);
+}
+
+TEST(Png, WritesTheScreenAsRgbThatAnyReaderDecodes) {
     CTempFolder tmp;
-    std::vector<std::uint16_t> px = {0xF800, 0x07E0, 0x001F, 0xFFFF};
-    ASSERT_TRUE(WritePng565((tmp / "a.png").c_str(), px.data(), 2, 2));
-    std::ifstream in(tmp / "a.png", std::ios::binary);
-    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), {});
-    ASSERT_GT(b.size(), 33u);
-    EXPECT_EQ(std::string(b.begin() + 1, b.begin() + 4), "PNG");
-    EXPECT_EQ(std::string(b.begin() + 12, b.begin() + 16), "IHDR");
-    EXPECT_EQ(b[19], 2);  // width
-    EXPECT_EQ(b[23], 2);  // height
-    // One stored deflate block: the raw rows follow its 5-byte header.
-    auto idat = std::search(b.begin(), b.end(), std::begin("IDAT"), std::begin("IDAT") + 4);
-    ASSERT_NE(idat, b.end());
-    const unsigned char* raw = &*(idat + 4 + 2 + 5);
-    EXPECT_EQ(raw[0], 0);  // filter
-    EXPECT_EQ(raw[1], 255);
-    EXPECT_EQ(raw[2], 0);
-    EXPECT_EQ(raw[5], 255);      // green of the second pixel
-    EXPECT_EQ(raw[7 + 3], 255);  // blue of the third (second row)
+    std::vector<std::uint16_t> px = {0xF800, 0x07E0, 0x001F, 0xFFFF, 0x0000, 0x8410};
+    std::string path = tmp / "a.png";
+    ASSERT_TRUE(WritePng565(path.c_str(), px.data(), 3, 2));
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
+    EXPECT_EQ(image.width, 3u);
+    EXPECT_EQ(image.height, 2u);
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) << image.message;
+    EXPECT_EQ(rgb, (std::vector<unsigned char>{255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0,
+                                               0, 132, 130, 132}));
+}
+
+TEST(Png, AScreenOfOneColourIsCompressed) {
+    CTempFolder tmp;
+    std::vector<std::uint16_t> px(640 * 480, 0x001F);
+    std::string path = tmp / "blue.png";
+    ASSERT_TRUE(WritePng565(path.c_str(), px.data(), 640, 480));
+    EXPECT_LT(std::filesystem::file_size(path), 20000u);  // the rows alone are 900 KB
+    EXPECT_FALSE(WritePng565((tmp / "missing/blue.png").c_str(), px.data(), 640, 480));
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 // The window: presentation, transitions, scene changes, message dispatch.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "present/popup_dialog.h"
 #include "present/screen.h"
 #include "window_fixtures.h"
 
 namespace valdane {
 namespace {
 
+using testing::CSteppedSource;
 using testing::CWindowFixture;
 
 constexpr Pixel16 kWhite16 = 0xFFFF;
@@ -183,7 +186,7 @@ class CTestScene : public CScene {
 TEST(Input, AClickQueuedDuringAFadeIsDroppedWhileAMoveArrives) {
     CLog log;  // outlives the window, whose scenes write to it when destroyed
     CWindowFixture f;
-    f.wnd.SetScene(new CTestScene(&f.wnd, log, "A"), 1, 0);
+    f.wnd.SetScene(std::make_unique<CTestScene>(&f.wnd, log, "A"), 1, 0);
     f.queue.KillTimer(1);
     int waits = 0;
     f.display.onWait = [&] {
@@ -200,16 +203,42 @@ TEST(Input, AClickQueuedDuringAFadeIsDroppedWhileAMoveArrives) {
     EXPECT_EQ(log.lines, (std::vector<std::string>{"enter A 1", "A move 11,21", "A down 30,40"}));
 }
 
+TEST(Input, ClicksAndKeysArriveWhateverTheMachinesUptime) {
+    // Tick counts of a machine up for a second, 24.9 days, 37 days and 49.7 days (just
+    // before the count wraps): the window's first input is never dropped.
+    for (std::uint32_t start : {1000u, 0x80000000u + 1000u, 0xC0000000u, 0xFFFFF000u}) {
+        CLog log;
+        CFixedClock clock(start);
+        CRandomScope scope(1, &clock);
+        CMemoryDisplay display;
+        CMessageQueue queue;
+        CMainWnd wnd(display, queue);
+        wnd.Create();
+        wnd.SetScene(std::make_unique<CTestScene>(&wnd, log, "A"), 1, 0);
+        clock.Set(start + 10);
+        for (unsigned message : {WM_LBUTTONDOWN, WM_KEYDOWN}) {
+            CMessage m;
+            m.message = message;
+            m.wParam = message == WM_KEYDOWN ? VK_RETURN : 0;
+            m.time = clock.Millis();
+            wnd.DispatchMessage(m);
+        }
+        EXPECT_EQ(log.lines, (std::vector<std::string>{"enter A 1", "A down 0,0", "A key 13"}))
+            << "uptime " << start << " ms";
+    }
+}
+
 TEST(Scenes, ASceneThatReplacesItselfIsDestroyedAfterItsHandlerReturns) {
     CLog log;  // outlives the window, whose scenes write to it when destroyed
     CWindowFixture f;
-    auto* a = new CTestScene(&f.wnd, log, "A");
+    auto owned = std::make_unique<CTestScene>(&f.wnd, log, "A");
+    auto* a = owned.get();
     a->onClick = [&] {
         a->Leave(0);
-        f.wnd.SetScene(new CTestScene(&f.wnd, log, "B"), 4, 0);
+        f.wnd.SetScene(std::make_unique<CTestScene>(&f.wnd, log, "B"), 4, 0);
         log.Add("A still running as " + a->m_Name);
     };
-    f.wnd.SetScene(a, 1, 0);
+    f.wnd.SetScene(std::move(owned), 1, 0);
     f.Post(WM_LBUTTONDOWN, 1, 1);
     f.DispatchAll();
     EXPECT_EQ(log.lines, (std::vector<std::string>{"enter A 1", "A down 1,1", "leave A",
@@ -220,21 +249,24 @@ TEST(Scenes, ASceneThatReplacesItselfIsDestroyedAfterItsHandlerReturns) {
 TEST(Scenes, AFailedEnterLeavesNoSceneUntilTheNextGoodOne) {
     CLog log;  // outlives the window, whose scenes write to it when destroyed
     CWindowFixture f;
-    EXPECT_FALSE(f.wnd.SetScene(new CTestScene(&f.wnd, log, "bad", false), 4, 0));
+    EXPECT_FALSE(f.wnd.SetScene(std::make_unique<CTestScene>(&f.wnd, log, "bad", false), 4, 0));
     EXPECT_EQ(f.wnd.CurrentScene(), nullptr);
     EXPECT_EQ(f.wnd.CurrentSceneMode(), -1);
     f.Post(WM_LBUTTONDOWN, 1, 1);
     f.DispatchAll();  // ignored, nothing to forward to
-    EXPECT_TRUE(f.wnd.SetScene(new CTestScene(&f.wnd, log, "good"), 4, 0));
+    EXPECT_TRUE(f.wnd.SetScene(std::make_unique<CTestScene>(&f.wnd, log, "good"), 4, 0));
     EXPECT_EQ(log.lines, (std::vector<std::string>{"enter bad 4", "~bad", "enter good 4"}));
 }
 
 TEST(Scenes, AnEnterMayInstallItsSuccessor) {
     CLog log;  // outlives the window, whose scenes write to it when destroyed
     CWindowFixture f;
-    auto* flow = new CTestScene(&f.wnd, log, "flow");
-    flow->onEnter = [&] { f.wnd.SetScene(new CTestScene(&f.wnd, log, "next"), 4, 0); };
-    EXPECT_TRUE(f.wnd.SetScene(flow, 4, 0));
+    auto flowOwned = std::make_unique<CTestScene>(&f.wnd, log, "flow");
+    auto* flow = flowOwned.get();
+    flow->onEnter = [&] {
+        f.wnd.SetScene(std::make_unique<CTestScene>(&f.wnd, log, "next"), 4, 0);
+    };
+    EXPECT_TRUE(f.wnd.SetScene(std::move(flowOwned), 4, 0));
     ASSERT_NE(f.wnd.CurrentScene(), nullptr);
     EXPECT_EQ(static_cast<CTestScene*>(f.wnd.CurrentScene())->m_Name, "next");
     EXPECT_EQ(log.lines, (std::vector<std::string>{"enter flow 4", "enter next 4", "~flow"}));
@@ -243,7 +275,7 @@ TEST(Scenes, AnEnterMayInstallItsSuccessor) {
 TEST(Scenes, PopModalOfADialogNotOnTopDoesNothing) {
     CLog log;  // outlives the window, whose scenes write to it when destroyed
     CWindowFixture f;
-    f.wnd.SetScene(new CTestScene(&f.wnd, log, "map"), 1, 0);
+    f.wnd.SetScene(std::make_unique<CTestScene>(&f.wnd, log, "map"), 1, 0);
     CTestScene first(&f.wnd, log, "first"), second(&f.wnd, log, "second");
     ASSERT_TRUE(f.wnd.PushModal(&first));
     ASSERT_TRUE(f.wnd.PushModal(&second));
@@ -255,10 +287,23 @@ TEST(Scenes, PopModalOfADialogNotOnTopDoesNothing) {
     EXPECT_EQ(log.lines.back(), "map idle");  // the screen below repaints once
 }
 
+TEST(Scenes, ASceneSetUnderOpenDialogsIsWhereTheyReturn) {
+    CLog log;  // outlives the window, whose scenes write to it when destroyed
+    CWindowFixture f;
+    CTestScene dialog(&f.wnd, log, "dialog");
+    ASSERT_TRUE(f.wnd.PushModal(&dialog));
+    EXPECT_TRUE(f.wnd.SetScene(std::make_unique<CTestScene>(&f.wnd, log, "map"), 4, 0));
+    EXPECT_EQ(f.wnd.CurrentScene(), &dialog);
+    EXPECT_TRUE(f.wnd.PopModal(&dialog));
+    ASSERT_NE(f.wnd.CurrentScene(), nullptr);
+    EXPECT_EQ(static_cast<CTestScene*>(f.wnd.CurrentScene())->m_Name, "map");
+    EXPECT_EQ(log.lines.back(), "map idle");
+}
+
 TEST(Close, IsIgnoredWhileBlockedUnlessForced) {
     CLog log;  // outlives the window, whose scenes write to it when destroyed
     CWindowFixture f;
-    f.wnd.SetScene(new CTestScene(&f.wnd, log, "map"), 1, 0);
+    f.wnd.SetScene(std::make_unique<CTestScene>(&f.wnd, log, "map"), 1, 0);
     f.wnd.m_CloseBlocked = 1;
     f.Post(WM_CLOSE);
     f.DispatchAll();
@@ -275,7 +320,7 @@ TEST(Close, IsIgnoredWhileBlockedUnlessForced) {
 TEST(Loop, OneIdleCallAfterEachBurstAndTheTimerTicks) {
     CLog log;  // outlives the window, whose scenes write to it when destroyed
     CWindowFixture f;
-    f.wnd.SetScene(new CTestScene(&f.wnd, log, "A"), 1, 0);
+    f.wnd.SetScene(std::make_unique<CTestScene>(&f.wnd, log, "A"), 1, 0);
     f.Post(WM_MOUSEMOVE, 1, 1);
     f.Post(WM_MOUSEMOVE, 2, 2);
     f.Post(WM_KEYDOWN, 0, 0, 'A');
@@ -290,6 +335,30 @@ TEST(Loop, OneIdleCallAfterEachBurstAndTheTimerTicks) {
     EXPECT_EQ(code, 7);
     EXPECT_EQ(log.lines, (std::vector<std::string>{"enter A 1", "A move 1,1", "A move 2,2",
                                                    "A key 65", "A idle", "A timer 1", "A idle"}));
+}
+
+TEST(Loop, AnEmptyLookEndsUnderAClockThatStands) {
+    CFixedClock clock(5000);
+    CRandomScope scope(1, &clock);
+    CMemoryDisplay display;
+    CMessageQueue queue;
+    CMainWnd wnd(display, queue);
+    CMessage m;
+    queue.Wait(3);
+    EXPECT_FALSE(wnd.PeekMessage(m, false));
+}
+
+TEST(Loop, ALocalLoopWithNothingToEndItFailsTheTestInsteadOfHanging) {
+    CWindowFixture f;
+    CScene below(&f.wnd);
+    f.wnd.PushModal(&below);
+    CPopupDialog dialog(&below, &f.wnd);
+    int result = -1;
+    EXPECT_NONFATAL_FAILURE(result = dialog.DoModal(), "with nothing to end it");
+    EXPECT_EQ(result, 0);  // ended by the quit
+    EXPECT_TRUE(f.source.TimedOut());
+    // The ticks of the window's timer went on meanwhile.
+    EXPECT_GE(f.clock.Millis() - 1000, CSteppedSource::kTimeoutMs);
 }
 
 TEST(Loop, AQuitStaysQueuedForEveryLookThatDoesNotRemoveIt) {
