@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "../present/present_fixtures.h"
+#include "app/game_app.h"
 #include "platform/file_system.h"
 
 namespace valdane {
