@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
              {"whole", valdane::EScaling::Whole},
              {"fit", valdane::EScaling::Fit}},
             o.scaling,
-            "whole steps, fit the screen, or whole steps of 2 or more else fit (default auto)") ")
+            "whole steps, fit the screen, or whole steps of 2 or more else fit (default auto)")
         .Flag("headless", o.headless, "no window and no sound (SDL's dummy drivers)")
         .Text("screenshot", "FILE", o.screenshot,
               "write the last picture shown as a PNG when the program ends")
