@@ -2,8 +2,15 @@
 #include <cmath>
 
 #include "picture.h"
+#include "vocabulary.h"
 
 namespace content {
+
+const CVocabulary& DialogAreas() {
+    static const CVocabulary kWords{{"title", "well", "rows", "face", "picture", "button", "rule"}};
+    return kWords;
+}
+
 namespace {
 
 void Plaque(CCanvas& c, double x, double y, double w, double h) {

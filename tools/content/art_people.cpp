@@ -9,6 +9,7 @@
 
 #include "picture.h"
 #include "scene.h"
+#include "vocabulary.h"
 
 namespace content {
 namespace {
@@ -35,6 +36,15 @@ struct CLook {
         return o.str();
     }
 };
+
+// The words of a hand-set look.
+const CVocabulary kSpecies{{"human", "skeleton", "goblin", "golem", "cat", "frog", "demon", "angel",
+                            "dragon", "wolf", "bear", "scorpion"}};
+const CVocabulary kSexes{{"male", "female"}};
+const CVocabulary kAges{{"young", "adult", "old"}};
+const CVocabulary kArmours{{"plate", "leather", "robe", "monk", "ninja", "samurai", "peasant"}};
+const CVocabulary kHeadgear{{"none", "crown", "circlet", "helm", "openhelm", "fur", "turban",
+                             "kabuto", "hood", "bald", "horns", "bandana", "leaves", "veil"}};
 
 const char* CultureOfFaction(int f) {
     if (f <= 6) return "knight";
@@ -206,24 +216,16 @@ CLook LookOf(const CArt& art, const CWarriorInfo& w) {
     if (k.species == "demon") k.head = "horns";
     // Hand-set looks override any word.
     std::istringstream words(r.Get("looks", std::to_string(w.id)));
-    static const std::set<std::string> kSpecies = {"human",  "skeleton", "goblin", "golem",
-                                                   "cat",    "frog",     "demon",  "angel",
-                                                   "dragon", "wolf",     "bear",   "scorpion"};
-    static const std::set<std::string> kArmour = {"plate", "leather", "robe",   "monk",
-                                                  "ninja", "samurai", "peasant"};
-    static const std::set<std::string> kHead = {"none",  "crown",   "circlet", "helm", "openhelm",
-                                                "fur",   "turban",  "kabuto",  "hood", "bald",
-                                                "horns", "bandana", "leaves",  "veil"};
     for (std::string t; words >> t;) {
-        if (kSpecies.count(t))
+        if (kSpecies.Has(t))
             k.species = t;
-        else if (t == "male" || t == "female")
+        else if (kSexes.Has(t))
             k.sex = t;
-        else if (t == "young" || t == "adult" || t == "old")
+        else if (kAges.Has(t))
             k.age = t;
-        else if (kArmour.count(t))
+        else if (kArmours.Has(t))
             k.armour = t;
-        else if (kHead.count(t))
+        else if (kHeadgear.Has(t))
             k.head = t;
         else if (r.Get("cultures", t) != "")
             k.culture = t;
@@ -2809,6 +2811,16 @@ void PaintFigureOf(CCanvas& c, int warriorId, double x, double y, double height,
     const CLook* k = LookOfWarrior(warriorId);
     if (!k) return;
     DrawFigure(c, *k, g_Looks.typeOf[warriorId], x, y, height / 240.0, facingLeft);
+}
+
+const CVocabulary& LookWords() {
+    static const CVocabulary kWords = [] {
+        CVocabulary v;
+        for (const auto* part : {&kSpecies, &kSexes, &kAges, &kArmours, &kHeadgear})
+            v.words.insert(v.words.end(), part->words.begin(), part->words.end());
+        return v;
+    }();
+    return kWords;
 }
 
 void AddPeoplePictures(const CArt& art, CPictures& out) {

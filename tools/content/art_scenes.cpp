@@ -2,6 +2,8 @@
 // layered scenes from content/art/scenes.txt; and the script scene's window parts.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <sstream>
@@ -9,19 +11,136 @@
 
 #include "picture.h"
 #include "scene.h"
+#include "vocabulary.h"
 
 namespace content {
+
+const CVocabulary& SceneWords() {
+    static const CVocabulary kWords{{
+        // time of day (day is the default)
+        "day",
+        "dawn",
+        "dusk",
+        "night",
+        "storm",
+        // land (hills is the default; low lowers the horizon)
+        "hills",
+        "mountains",
+        "snow",
+        "desert",
+        "marsh",
+        "sea",
+        "lake",
+        "river",
+        "forest",
+        "low",
+        // things, and where the castle stands
+        "castle",
+        "big",
+        "left",
+        "right",
+        "town",
+        "village",
+        "camp",
+        "army",
+        "battle",
+        "fire",
+        "dragon",
+        "rain",
+        "gold",
+        "harvest",
+        "horses",
+        // indoors
+        "interior",
+        "throne",
+        "temple",
+        "tent",
+    }};
+    return kWords;
+}
+
+const CVocabulary& IllustrationWords() {
+    static const CVocabulary kWords{{
+        // time of day and weather (day is the default)
+        "day",
+        "dawn",
+        "dusk",
+        "night",
+        "storm",
+        "rain",
+        "fog",
+        // land (hills is the default; low and high move the horizon)
+        "hills",
+        "mountains",
+        "snow",
+        "desert",
+        "marsh",
+        "sea",
+        "lake",
+        "river",
+        "forest",
+        "low",
+        "high",
+        "abyss",
+        "harbour",
+        "oasis",
+        "pyramid",
+        "open",
+        // things, and where the castle stands
+        "castle",
+        "big",
+        "left",
+        "right",
+        "siege",
+        "ruins",
+        "town",
+        "village",
+        "bridge",
+        "camp",
+        "army",
+        "battle",
+        "fire",
+        "travellers",
+        "dragon",
+        // indoors (a hall is the default)
+        "interior",
+        "hall",
+        "throne",
+        "temple",
+        "tent",
+        "dungeon",
+        // a 640 x 960 picture that the script scene scrolls
+        "tall",
+    }};
+    return kWords;
+}
+
 namespace {
 
+// The words of one picture. A painter asking for a word outside its vocabulary, or a word
+// written in the tool outside it, is a fault of the tool: it stops the build at once.
 struct CWords {
-    std::set<std::string> w;
-    bool Has(const char* k) const { return w.count(k) > 0; }
+    const CVocabulary* vocabulary = nullptr;
+    std::set<std::string, std::less<>> w;
+    bool Has(std::string_view k) const {
+        if (!vocabulary->Has(k)) Fault("a painter asks for the word", k);
+        return w.count(k) > 0;
+    }
+    [[noreturn]] static void Fault(const char* what, std::string_view k) {
+        std::fprintf(stderr, "valdane-content: %s '%.*s', which its vocabulary lacks\n", what,
+                     static_cast<int>(k.size()), k.data());
+        std::abort();
+    }
 };
 
-CWords Parse(const std::string& s) {
+CWords Parse(const std::string& s, const CVocabulary& vocabulary) {
     CWords r;
+    r.vocabulary = &vocabulary;
     std::istringstream in(s);
-    for (std::string t; in >> t;) r.w.insert(t);
+    for (std::string t; in >> t;) {
+        if (!vocabulary.Has(t)) CWords::Fault("a scene is given the word", t);
+        r.w.insert(t);
+    }
     return r;
 }
 
@@ -171,7 +290,7 @@ void Interior(CCanvas& c, const CWords& w, double x, double y, double W, double 
 
 void PaintScene(CCanvas& c, const std::string& words, std::uint64_t seed64, double x, double y,
                 double W, double H) {
-    const CWords w = Parse(words);
+    const CWords w = Parse(words, SceneWords());
     const auto seed = static_cast<std::uint32_t>(seed64);
     cairo_t* cr = c.cr();
     cairo_save(cr);
@@ -1022,7 +1141,7 @@ void Hall(CCanvas& c, const CWords& w, const CLight& l, double x, double y, doub
 // The script pictures' painter: one illustration from its words.
 void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed64, double x,
                        double y, double W, double H) {
-    const CWords w = Parse(words);
+    const CWords w = Parse(words, IllustrationWords());
     const auto seed = static_cast<std::uint32_t>(seed64);
     cairo_t* cr = c.cr();
     CRng rng(seed64 ^ 0x51ed270bull);

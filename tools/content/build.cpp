@@ -19,6 +19,7 @@
 #include "pack.h"
 #include "picture.h"
 #include "script_compiler.h"
+#include "vocabulary.h"
 
 namespace content {
 
@@ -60,6 +61,13 @@ bool PrepareArt(const std::string& contentDir, CArt& art, std::string& error) {
         CRecipeFile r;
         if (!ReadRecipe(contentDir + "/art/" + f, r, &error)) return false;
         art.recipes[f.substr(0, f.size() - 4)] = std::move(r);
+    }
+    if (auto problems = CheckRecipes(art); !problems.empty()) {
+        error.clear();
+        for (const auto& p : problems) error += (error.empty() ? "" : "\n") + p;
+        error +=
+            "\n" + std::to_string(problems.size()) + " problem(s) in the recipes, nothing drawn";
+        return false;
     }
     if (!art.recipes.count("map")) {
         error = contentDir + "/art/map.txt is missing";
