@@ -46,84 +46,121 @@ const CVocabulary kArmours{{"plate", "leather", "robe", "monk", "ninja", "samura
 const CVocabulary kHeadgear{{"none", "crown", "circlet", "helm", "openhelm", "fur", "turban",
                              "kabuto", "hood", "bald", "horns", "bandana", "leaves", "veil"}};
 
+// The realms' cultures by faction: factions up to `last` belong to `culture`.
+struct CRealm {
+    int last;
+    const char* culture;
+};
+const CRealm kRealms[] = {{6, "knight"},  {9, "holy"},   {15, "steppe"},
+                          {18, "forest"}, {23, "coast"}, {26, "marsh"},
+                          {30, "desert"}, {34, "dark"},  {39, "east"}};
+
 const char* CultureOfFaction(int f) {
-    if (f <= 6) return "knight";
-    if (f <= 9) return "holy";
-    if (f <= 15) return "steppe";
-    if (f <= 18) return "forest";
-    if (f <= 23) return "coast";
-    if (f <= 26) return "marsh";
-    if (f <= 30) return "desert";
-    if (f <= 34) return "dark";
-    if (f <= 39) return "east";
+    for (const auto& r : kRealms)
+        if (f <= r.last) return r.culture;
     return nullptr;
 }
 
-const char* CultureOfType(int t) {
-    switch (t) {
-        case 3:
-            return "forest";
-        case 6:
-        case 23:
-            return "desert";
-        case 7:
-        case 24:
-        case 10:
-        case 13:
-        case 27:
-        case 28:
-            return "east";
-        case 15:
-            return "coast";
-        case 17:
-            return "holy";
-        case 0:
-        case 1:
-        case 18:
-        case 21:
-        case 25:
-        case 26:
-            return "dark";
-        case 5:
-        case 16:
-            return "steppe";
-        case 11:
-        case 20:
-            return "marsh";
-        default:
-            return "knight";
-    }
+// How a figure stands and what it holds.
+enum class ERole {
+    Guard,
+    Archer,
+    Mage,
+    Spear,
+    Monk,
+    Ninja,
+    Samurai,
+    Barbarian,
+    Cavalry,
+    Duelist,
+    Greatsword,
+    Brute,
+    Demon,
+    Goblin,
+    Angel
+};
+
+enum class EMount { Horse, DesertHorse, Pegasus, Dragon };
+
+// What a soldier type gives the warriors who lead it: the culture of one who belongs to no
+// realm, the armour, the stance, the creature every warrior of the type is (none: a person,
+// unless the profile says otherwise), and the marks of a few types.
+struct CSoldierDress {
+    const char* culture = "knight";
+    const char* armour = "leather";
+    ERole role = ERole::Guard;
+    const char* species = "";
+    EMount mount = EMount::Horse;  // for the riders
+    bool tabard = false;           // a surcoat over the plate
+    bool holy = false;             // a cross on shield and surcoat, a crest, a holy mace
+    bool whiteCape = false;
+    int spearHead = 0;  // 0 a leaf blade, 1 a pitchfork, 2 a trident
+    bool tassel = false;
+    bool violetGlow = false;  // the staff's light
+    bool steppeFur = false;   // the mantle's fur
+};
+
+using R = ERole;
+const CSoldierDress kSoldierDress[] = {
+    /*  0 */ {.culture = "dark", .species = "skeleton"},
+    /*  1 */ {.culture = "dark", .role = R::Goblin, .species = "goblin"},
+    /*  2 */ {.armour = "peasant", .role = R::Spear, .spearHead = 1},
+    /*  3 */ {.culture = "forest", .role = R::Archer},
+    /*  4 */ {.role = R::Brute, .species = "golem"},
+    /*  5 */ {.culture = "steppe", .role = R::Barbarian, .steppeFur = true},
+    /*  6 */ {.culture = "desert", .role = R::Cavalry, .mount = EMount::DesertHorse},
+    /*  7 */ {.culture = "east", .armour = "monk", .role = R::Monk},
+    /*  8 */ {.role = R::Archer, .species = "cat"},
+    /*  9 */ {.armour = "robe", .role = R::Mage},
+    /* 10 */ {.culture = "east", .role = R::Spear, .tassel = true},
+    /* 11 */ {.culture = "marsh", .role = R::Spear, .species = "frog", .spearHead = 2},
+    /* 12 */ {.armour = "plate", .role = R::Cavalry, .mount = EMount::Pegasus},
+    /* 13 */ {.culture = "east", .armour = "ninja", .role = R::Ninja},
+    /* 14 */ {.armour = "plate", .tabard = true},
+    /* 15 */ {.culture = "coast", .role = R::Duelist},
+    /* 16 */ {.culture = "steppe", .role = R::Barbarian},
+    /* 17 */ {.culture = "holy", .armour = "robe", .role = R::Angel, .species = "angel"},
+    /* 18 */ {.culture = "dark", .armour = "robe", .role = R::Demon, .species = "demon"},
+    /* 19 */ {.armour = "plate", .role = R::Cavalry, .mount = EMount::Dragon},
+    /* 20 */ {.culture = "marsh", .species = "scorpion"},
+    /* 21 */ {.culture = "dark", .armour = "plate", .species = "skeleton"},
+    /* 22 */ {.role = R::Greatsword},
+    /* 23 */ {.culture = "desert", .mount = EMount::DesertHorse},
+    /* 24 */ {.culture = "east", .armour = "monk", .role = R::Monk},
+    /* 25 */ {.culture = "dark", .armour = "robe", .role = R::Mage},
+    /* 26 */ {.culture = "dark", .armour = "robe", .role = R::Mage, .violetGlow = true},
+    /* 27 */ {.culture = "east", .armour = "samurai", .role = R::Samurai},
+    /* 28 */ {.culture = "east", .armour = "ninja", .role = R::Ninja},
+    /* 29 */ {.armour = "plate", .tabard = true, .whiteCape = true},
+    /* 30 */ {.armour = "plate", .tabard = true, .holy = true},
+};
+
+const CSoldierDress& DressOf(int type) {
+    static const CSoldierDress kUnknown;
+    return type >= 0 && type < static_cast<int>(std::size(kSoldierDress))
+               ? kSoldierDress[static_cast<size_t>(type)]
+               : kUnknown;
 }
 
-const char* ArmourOfType(int t) {
-    switch (t) {
-        case 12:
-        case 14:
-        case 19:
-        case 21:
-        case 29:
-        case 30:
-            return "plate";
-        case 9:
-        case 25:
-        case 26:
-        case 17:
-        case 18:
-            return "robe";
-        case 7:
-        case 24:
-            return "monk";
-        case 13:
-        case 28:
-            return "ninja";
-        case 27:
-            return "samurai";
-        case 2:
-            return "peasant";
-        default:
-            return "leather";
-    }
-}
+// What a warrior is, first match wins: the words of his name or profile, or his soldier
+// type's creature.
+struct CSpeciesRule {
+    const char* species;
+    std::vector<const char*> words;
+};
+const CSpeciesRule kSpeciesRules[] = {
+    {"dragon", {"古龍", "黑龍"}},
+    {"skeleton", {"骷髏", "亡靈", "怨靈"}},
+    {"wolf", {"魔狼"}},
+    {"bear", {"巨熊"}},
+    {"scorpion", {"沙蠍"}},
+    {"goblin", {"食人魔", "小鬼"}},
+    {"golem", {}},
+    {"cat", {}},
+    {"frog", {"沼妖"}},
+    {"demon", {}},
+    {"angel", {}},
+};
 
 CCulture ReadCulture(const CRecipeFile& r, const std::string& name) {
     CCulture c;
@@ -159,32 +196,18 @@ CLook LookOf(const CArt& art, const CWarriorInfo& w) {
     else if (has("年方") || has("少年") || has("少女") || has("年輕") || has("稚"))
         k.age = "young";
     if (w.life > 0 && w.life < 45 && k.age == "adult") k.age = "old";
+    const CSoldierDress& dress = DressOf(w.soldierType);
     const char* cul = w.army <= 39 ? CultureOfFaction(w.army) : nullptr;
-    k.culture = cul ? cul : CultureOfType(w.soldierType);
-    k.armour = ArmourOfType(w.soldierType);
-    // Species from what the warrior is.
-    if (has("龍") && (has("古龍") || has("黑龍")))
-        k.species = "dragon";
-    else if (has("骷髏") || has("亡靈") || has("怨靈") || w.soldierType == 0 || w.soldierType == 21)
-        k.species = "skeleton";
-    else if (has("魔狼"))
-        k.species = "wolf";
-    else if (has("巨熊"))
-        k.species = "bear";
-    else if (has("沙蠍") || w.soldierType == 20)
-        k.species = "scorpion";
-    else if (w.soldierType == 1 || has("食人魔") || has("小鬼"))
-        k.species = "goblin";
-    else if (w.soldierType == 4)
-        k.species = "golem";
-    else if (w.soldierType == 8)
-        k.species = "cat";
-    else if (w.soldierType == 11 || has("沼妖"))
-        k.species = "frog";
-    else if (w.soldierType == 18)
-        k.species = "demon";
-    else if (w.soldierType == 17)
-        k.species = "angel";
+    k.culture = cul ? cul : dress.culture;
+    k.armour = dress.armour;
+    for (const auto& rule : kSpeciesRules) {
+        bool named = std::string_view(dress.species) == rule.species;
+        for (const char* word : rule.words) named = named || has(word);
+        if (named) {
+            k.species = rule.species;
+            break;
+        }
+    }
     // Headgear.
     if (k.ruler)
         k.head = k.culture == "steppe"   ? "fur"
@@ -1124,73 +1147,65 @@ void SoftPatch(CCanvas& c, bool keyed, double cx, double cy, double rx, double r
     cairo_restore(cr);
 }
 
-enum class ERole {
-    Guard,
-    Archer,
-    Mage,
-    Spear,
-    Monk,
-    Ninja,
-    Samurai,
-    Barbarian,
-    Cavalry,
-    Duelist,
-    Greatsword,
-    Brute,
-    Demon,
-    Goblin,
-    Angel
+// The stance of each role: the feet's distances left and right of the centre line, how
+// low the hips sit (a share of the leg's length), the body's lean and the hips' tilt, and
+// where the centre line stands in the 160-pixel frame.
+struct CStance {
+    double s0, s1, crouch, lean, tilt, cx;
+};
+const CStance kStances[] = {
+    /* Guard      */ {15, 19, 0.012, -2, 2, 80},
+    /* Archer     */ {22, 14, 0.01, 3, -2, 86},
+    /* Mage       */ {12, 12, 0.005, -1, 1, 84},
+    /* Spear      */ {17, 18, 0.012, 0, -1, 80},
+    /* Monk       */ {31, 29, 0.07, -3, 2, 80},
+    /* Ninja      */ {30, 24, 0.1, -7, 3, 80},
+    /* Samurai    */ {19, 22, 0.03, -2, 1, 80},
+    /* Barbarian  */ {24, 23, 0.025, 1, -3, 80},
+    /* Cavalry    */ {14, 17, 0.005, 2, -1, 92},
+    /* Duelist    */ {20, 13, 0.008, 3, 3, 80},
+    /* Greatsword */ {22, 22, 0.01, 0, 0, 80},
+    /* Brute      */ {22, 22, 0.02, 0, 0, 80},
+    /* Demon      */ {27, 27, 0.04, 0, 2, 80},
+    /* Goblin     */ {22, 20, 0.09, -4, 3, 80},
+    /* Angel      */ {10, 13, 0.0, 1, -1, 80},
+};
+static_assert(std::size(kStances) == static_cast<size_t>(ERole::Angel) + 1);
+
+// The creatures' builds and skins: a figure's height and bulk factors and its head's size
+// (0: the person's own; bulkChange adjusts the person's bulk instead), and the skin colour
+// (null: the culture's).
+struct CCreature {
+    const char* species;
+    double height, bulk, bulkChange, head;
+    const char* skin;
+};
+const CCreature kCreatures[] = {
+    {"skeleton", 0, 0, 0, 0, "#e6dcc2"},      {"goblin", 0.74, 0.9, 0, 1.0, "#6a8a3a"},
+    {"golem", 1.02, 1.55, 0, 0.9, "#8a8478"}, {"demon", 1.06, 1.2, 0, 0, "#8a2a3a"},
+    {"frog", 0.86, 1.15, 0, 0.98, "#5a9a4a"}, {"cat", 0.95, 0, -0.05, 0, "#c89048"},
 };
 
+const CCreature* CreatureOf(const std::string& species) {
+    for (const auto& c : kCreatures)
+        if (species == c.species) return &c;
+    return nullptr;
+}
+
 ERole RoleOf(const CLook& k, int t) {
-    if (k.species == "demon" || t == 18) return ERole::Demon;
+    const ERole role = DressOf(t).role;
+    if (k.species == "demon" || role == ERole::Demon) return ERole::Demon;
     if (k.species == "goblin") return ERole::Goblin;
     if (k.species == "golem") return ERole::Brute;
-    if (k.species == "angel" || t == 17) return ERole::Angel;
-    switch (t) {
-        case 3:
-        case 8:
-            return ERole::Archer;
-        case 9:
-        case 25:
-        case 26:
-            return ERole::Mage;
-        case 2:
-        case 10:
-        case 11:
-            return ERole::Spear;
-        case 7:
-        case 24:
-            return ERole::Monk;
-        case 13:
-        case 28:
-            return ERole::Ninja;
-        case 27:
-            return ERole::Samurai;
-        case 5:
-        case 16:
-            return ERole::Barbarian;
-        case 6:
-        case 12:
-        case 19:
-            return ERole::Cavalry;
-        case 15:
-            return ERole::Duelist;
-        case 22:
-            return ERole::Greatsword;
-        case 1:
-            return ERole::Goblin;
-        case 4:
-            return ERole::Brute;
-        default:
-            return ERole::Guard;
-    }
+    if (k.species == "angel" || role == ERole::Angel) return ERole::Angel;
+    return role;
 }
 
 struct CFig {
     const CLook* k = nullptr;
     ERole role = ERole::Guard;
     int type = 0;
+    const CSoldierDress* dress = nullptr;
     bool keyed = true;
     double G = 232, hf = 1, bulk = 1, headS = 0.92;
     double thigh = 44, shin = 42, upper = 30, fore = 28;
@@ -1212,6 +1227,7 @@ CFig PoseFigure(const CLook& k, int type, bool keyed) {
     f.type = type;
     f.keyed = keyed;
     f.role = RoleOf(k, type);
+    f.dress = &DressOf(type);
     CRng rng(k.seed ^ 0x9e3779b97f4a7c15ull);
     f.variant = rng.Int(3);
     const std::string& sp = k.species;
@@ -1225,7 +1241,7 @@ CFig PoseFigure(const CLook& k, int type, bool keyed) {
                                              !Is(k, "monk") && f.role != ERole::Archer && !f.furs);
     f.skirt = !f.longRobe &&
               (sp == "demon" || Is(k, "leather") || Is(k, "peasant") || Is(k, "samurai") || f.furs);
-    f.tabard = Is(k, "plate") && !f.skeleton && (type == 14 || type == 29 || type == 30 || k.ruler);
+    f.tabard = Is(k, "plate") && !f.skeleton && (f.dress->tabard || k.ruler);
     f.hooves = sp == "demon";
 
     // Proportions by build.
@@ -1238,11 +1254,11 @@ CFig PoseFigure(const CLook& k, int type, bool keyed) {
     if (f.furs) f.bulk += 0.14;
     if (Is(k, "robe")) f.bulk -= 0.04;
     if (f.skeleton) f.bulk -= 0.16;
-    if (sp == "goblin") f.hf = 0.74, f.bulk = 0.9, f.headS = 1.0;
-    if (sp == "golem") f.hf = 1.02, f.bulk = 1.55, f.headS = 0.9;
-    if (sp == "demon") f.hf = 1.06, f.bulk = 1.2;
-    if (sp == "frog") f.hf = 0.86, f.bulk = 1.15, f.headS = 0.98;
-    if (sp == "cat") f.hf = 0.95, f.bulk -= 0.05;
+    if (const CCreature* cr = CreatureOf(sp)) {
+        if (cr->height) f.hf = cr->height;
+        f.bulk = cr->bulk ? cr->bulk : f.bulk + cr->bulkChange;
+        if (cr->head) f.headS = cr->head;
+    }
     if (k.age == "young") f.headS += 0.03;
     f.thigh = 44 * f.hf;
     f.shin = 42 * f.hf;
@@ -1256,54 +1272,8 @@ CFig PoseFigure(const CLook& k, int type, bool keyed) {
     if (f.skeleton) f.armR = 2.4, f.legR = 2.8;
 
     // The stance: where the feet stand, how low the hips sit, how the body leans.
-    double cx = 80, s0 = 15, s1 = 15, crouch = 0.03, lean = 0, tilt = 0;
-    switch (f.role) {
-        case ERole::Guard:
-            s0 = 15, s1 = 19, crouch = 0.012, lean = -2, tilt = 2;
-            break;
-        case ERole::Archer:
-            s0 = 22, s1 = 14, crouch = 0.01, lean = 3, tilt = -2, cx = 86;
-            break;
-        case ERole::Mage:
-            s0 = 12, s1 = 12, crouch = 0.005, lean = -1, tilt = 1, cx = 84;
-            break;
-        case ERole::Spear:
-            s0 = 17, s1 = 18, crouch = 0.012, lean = 0, tilt = -1;
-            break;
-        case ERole::Monk:
-            s0 = 31, s1 = 29, crouch = 0.07, lean = -3, tilt = 2;
-            break;
-        case ERole::Ninja:
-            s0 = 30, s1 = 24, crouch = 0.1, lean = -7, tilt = 3;
-            break;
-        case ERole::Samurai:
-            s0 = 19, s1 = 22, crouch = 0.03, lean = -2, tilt = 1;
-            break;
-        case ERole::Barbarian:
-            s0 = 24, s1 = 23, crouch = 0.025, lean = 1, tilt = -3;
-            break;
-        case ERole::Cavalry:
-            s0 = 14, s1 = 17, crouch = 0.005, lean = 2, tilt = -1, cx = 92;
-            break;
-        case ERole::Duelist:
-            s0 = 20, s1 = 13, crouch = 0.008, lean = 3, tilt = 3;
-            break;
-        case ERole::Greatsword:
-            s0 = 22, s1 = 22, crouch = 0.01, lean = 0, tilt = 0;
-            break;
-        case ERole::Brute:
-            s0 = 22, s1 = 22, crouch = 0.02, lean = 0, tilt = 0;
-            break;
-        case ERole::Demon:
-            s0 = 27, s1 = 27, crouch = 0.04, lean = 0, tilt = 2;
-            break;
-        case ERole::Goblin:
-            s0 = 22, s1 = 20, crouch = 0.09, lean = -4, tilt = 3;
-            break;
-        case ERole::Angel:
-            s0 = 10, s1 = 13, crouch = 0.0, lean = 1, tilt = -1;
-            break;
-    }
+    const CStance& st = kStances[static_cast<size_t>(f.role)];
+    double cx = st.cx, s0 = st.s0, s1 = st.s1, crouch = st.crouch, lean = st.lean, tilt = st.tilt;
     s0 += rng.Range(-3, 3);
     s1 += rng.Range(-3, 3);
     if (k.age == "old") crouch += 0.01, lean -= 2;
@@ -1450,13 +1420,8 @@ CFig PoseFigure(const CLook& k, int type, bool keyed) {
     f.el[1] = Reach(f.sh[1], f.ha[1], f.upper, f.fore, hint1);
 
     // Colours.
-    f.skin = k.skin;
-    if (sp == "skeleton") f.skin = Hex("#e6dcc2");
-    if (sp == "goblin") f.skin = Hex("#6a8a3a");
-    if (sp == "demon") f.skin = Hex("#8a2a3a");
-    if (sp == "frog") f.skin = Hex("#5a9a4a");
-    if (sp == "cat") f.skin = Hex("#c89048");
-    if (sp == "golem") f.skin = Hex("#8a8478");
+    const CCreature* creature = CreatureOf(sp);
+    f.skin = creature && creature->skin ? Hex(creature->skin) : k.skin;
     f.cloth = Is(k, "ninja") ? Hex("#24242c") : Is(k, "peasant") ? Hex("#8a7a5a") : k.cloth;
     if (Is(k, "samurai")) f.cloth = Hex("#7a1c18");
     f.cloth2 = k.cloth2;
@@ -1731,11 +1696,11 @@ void Wings(CCanvas& c, const CFig& f, bool feathered) {
 void Mount(CCanvas& c, const CFig& f) {
     cairo_t* cr = c.cr();
     // The mount stands behind in profile, its head toward the viewer's left.
-    bool dragon = f.type == 19, winged = f.type == 12;
+    bool dragon = f.dress->mount == EMount::Dragon, winged = f.dress->mount == EMount::Pegasus;
     C hide = dragon   ? Mix(Hex("#3a6a3a"), Hex("#6a2a1a"), static_cast<double>(f.k->seed % 3) / 2)
              : winged ? Hex("#ece8e0")
-             : f.type == 6 || f.type == 23 ? Hex("#b08050")
-                                           : Hex("#6a4428");
+             : f.dress->mount == EMount::DesertHorse ? Hex("#b08050")
+                                                     : Hex("#6a4428");
     if (winged) {
         cairo_move_to(cr, 84, 128);
         cairo_curve_to(cr, 100, 80, 128, 40, 158, 24);
@@ -1993,7 +1958,7 @@ void Shield(CCanvas& c, const CFig& f, P centre, bool round) {
     cairo_new_path(cr);
     // The charge: a cross for the holy, a chevron for the rest.
     C charge = k.culture == "holy" ? Hex("#c02028") : pal::kGold;
-    if (k.culture == "holy" || f.type == 30) {
+    if (k.culture == "holy" || f.dress->holy) {
         c.FillRect(x - 2.5, y + 4, 5, h * 0.72, charge);
         c.FillRect(x - w * 0.32, y + h * 0.28, w * 0.64, 5, charge);
     } else {
@@ -2075,7 +2040,7 @@ void Weapons(CCanvas& c, const CFig& f) {
     switch (f.role) {
         case ERole::Guard: {
             bool scimitar = k.culture == "desert" || k.culture == "steppe";
-            if (f.type == 30 && f.variant == 2) {  // a holy mace
+            if (f.dress->holy && f.variant == 2) {  // a holy mace
                 P top = f.ha[1] + Dir(f.bladeAng) * 46;
                 Shaft(c, f.ha[1] - Dir(f.bladeAng) * 8, top, 3, Hex("#5a3a1a"));
                 cairo_arc(cr, top.x, top.y, 8, 0, 2 * M_PI);
@@ -2097,7 +2062,7 @@ void Weapons(CCanvas& c, const CFig& f) {
             cairo_curve_to(cr, top.x + 4, top.y - 14, top.x + 16, top.y - 12, top.x + 12,
                            top.y + 2);
             Outline(c, 3.4, Hex("#5a3a1a"));
-            C glow = f.type == 26          ? Hex("#c080ff")
+            C glow = f.dress->violetGlow   ? Hex("#c080ff")
                      : k.culture == "dark" ? Hex("#ff5060")
                                            : Hex("#70d0ff");
             SoftPatch(c, f.keyed, top.x + 6, top.y - 4, 15, 15, Mix(glow, {1, 1, 1, 1}, 0.2), 0.25);
@@ -2122,9 +2087,9 @@ void Weapons(CCanvas& c, const CFig& f) {
               bot = f.ha[0] - d * (f.role == ERole::Angel ? 60 : 70);
             if (bot.y > f.G - 2) bot = bot - d * ((bot.y - f.G + 2) / -d.y);
             Shaft(c, bot, top, 3, f.role == ERole::Angel ? Hex("#d8c070") : Hex("#6a4a2a"));
-            int kind = f.type == 2 ? 1 : f.type == 11 ? 2 : 0;
+            int kind = f.dress->spearHead;
             SpearHead(c, top + d * 16, f.bladeAng, kind ? 16 : 22, kind, steel);
-            if (f.type == 10) {  // a tassel under the blade
+            if (f.dress->tassel) {  // a tassel under the blade
                 P t = top - d * 2;
                 cairo_move_to(cr, t.x, t.y);
                 cairo_line_to(cr, t.x - 6, t.y + 10);
@@ -2344,7 +2309,7 @@ void Torso(CCanvas& c, const CFig& f) {
             Outline(c, 1.4, pal::kGold);
             Fold(c, {f.neck.x - 2, f.waist.y + 8}, {f.hip.x - 4, f.hip.y + 8},
                  {f.hip.x - 3, bot - 2}, tab);
-            if (k.culture == "holy" || f.type == 30) {
+            if (k.culture == "holy" || f.dress->holy) {
                 c.FillRect(f.neck.x - 1.8, top + 6, 3.6, 18, Hex("#b01c24"));
                 c.FillRect(f.neck.x - 6, top + 11, 12, 3.6, Hex("#b01c24"));
             } else {
@@ -2496,7 +2461,7 @@ void Shoulders(CCanvas& c, const CFig& f) {
             cairo_line_to(cr, x + 2, y);
         }
         cairo_close_path(cr);
-        C fur = k.culture == "steppe" || f.type == 5 ? Hex("#8a6a44") : Hex("#6a5a4a");
+        C fur = k.culture == "steppe" || f.dress->steppeFur ? Hex("#8a6a44") : Hex("#6a5a4a");
         LitFill(c, fur, f.neck.x - 10, y0, 40);
         Ink(c, 1);
         for (int i = 0; i < 10; ++i) {  // tufts
@@ -2534,7 +2499,7 @@ void Shoulders(CCanvas& c, const CFig& f) {
             Ellipse(cr, c0.x - 4, c0.y - 3, 3.2, 1.8);
             c.Colour({1, 1, 1, 0.85});
             cairo_fill(cr);
-            if (k.ruler || f.type == 30) {
+            if (k.ruler || f.dress->holy) {
                 Ellipse(cr, c0.x, c0.y, 12.5, 8.5);
                 Outline(c, 1.2, pal::kGold);
             }
@@ -2735,7 +2700,7 @@ void DrawFigure(CCanvas& c, const CLook& k, int soldierType, double ox, double o
     if (k.ruler) {
         C capeC = k.culture == "dark" ? Hex("#3a1a3a") : Hex("#8a1414");
         Cape(c, f, capeC, pal::kGold);
-    } else if (Is(k, "plate") && f.type == 29) {
+    } else if (Is(k, "plate") && f.dress->whiteCape) {
         Cape(c, f, Hex("#e8e4dc"), Hex("#b8a060"));
     }
     Tail(c, f);
