@@ -149,12 +149,28 @@ struct CSky {
     bool night, dusk;
 };
 
+// The skies of the scenes by time of day: the first whose word the picture has, else the
+// last (day).
+struct CSkyPalette {
+    std::string_view word;
+    CSky sky;
+};
+const std::vector<CSkyPalette>& Skies() {
+    static const std::vector<CSkyPalette> kSkies = {
+        {"night", {Hex("#0b1026"), Hex("#2a3358"), Hex("#6a78a8"), true, false}},
+        {"dusk", {Hex("#2a2450"), Hex("#e0784a"), Hex("#ffc070"), false, true}},
+        {"dawn", {Hex("#4a6a9a"), Hex("#f0b8a0"), Hex("#ffe0b0"), false, true}},
+        {"storm", {Hex("#2a2e34"), Hex("#6a7078"), Hex("#9aa0a8"), false, false}},
+        {"day", {Hex("#4a7ab8"), Hex("#cfe0e8"), Hex("#fff8e0"), false, false}},
+    };
+    return kSkies;
+}
+
 CSky SkyFor(const CWords& w) {
-    if (w.Has("night")) return {Hex("#0b1026"), Hex("#2a3358"), Hex("#6a78a8"), true, false};
-    if (w.Has("dusk")) return {Hex("#2a2450"), Hex("#e0784a"), Hex("#ffc070"), false, true};
-    if (w.Has("dawn")) return {Hex("#4a6a9a"), Hex("#f0b8a0"), Hex("#ffe0b0"), false, true};
-    if (w.Has("storm")) return {Hex("#2a2e34"), Hex("#6a7078"), Hex("#9aa0a8"), false, false};
-    return {Hex("#4a7ab8"), Hex("#cfe0e8"), Hex("#fff8e0"), false, false};
+    const auto& skies = Skies();
+    for (size_t i = 0; i + 1 < skies.size(); ++i)
+        if (w.Has(skies[i].word)) return skies[i].sky;
+    return skies.back().sky;
 }
 
 // A ridge line across the picture from fractal noise.
@@ -554,38 +570,42 @@ struct CLight {
     double clouds = 0.5;
 };
 
+// The light of the script pictures by time of day (and the abyss): the first whose word the
+// picture has, else the last (day). Colours: sky top, middle and horizon, sun, lit and dark
+// cloud, haze, ground, water; then night, dusk, storm, abyss and the share of cloud.
+struct CLightPalette {
+    std::string_view word;
+    C colours[9];
+    bool night, dusk, storm, abyss;
+    double clouds;
+};
+const std::vector<CLightPalette>& Lights() {
+    static const std::vector<CLightPalette> kLights = {
+        {"abyss", {Hex("#12060e"), Hex("#3a0c1a"), Hex("#8a2a1a"), Hex("#ff7030"), Hex("#c04a30"), Hex("#2a0a14"), Hex("#6a2420"), Hex("#1a0c10"), Hex("#3a1010")}, false, false, false, true, 0.7},
+        {"night", {Hex("#050a1c"), Hex("#111a3a"), Hex("#2e3a62"), Hex("#f4f0dc"), Hex("#6a7498"), Hex("#10142a"), Hex("#2a3458"), Hex("#141c20"), Hex("#1a2a44")}, true, false, false, false, 0.35},
+        {"dusk", {Hex("#221c48"), Hex("#7a3a5a"), Hex("#f08a4a"), Hex("#ffc070"), Hex("#ffb080"), Hex("#4a2a48"), Hex("#c07060"), Hex("#4a3a2a"), Hex("#6a4a5a")}, false, true, false, false, 0.55},
+        {"dawn", {Hex("#3a5a8a"), Hex("#a0a0c0"), Hex("#f4c0a0"), Hex("#fff0c8"), Hex("#ffe0d0"), Hex("#7a7090"), Hex("#d8c0c0"), Hex("#4a5a3a"), Hex("#7a8aa8")}, false, true, false, false, 0.45},
+        {"storm", {Hex("#1e2228"), Hex("#3a4048"), Hex("#6a7078"), Hex("#c0c8d0"), Hex("#8a9098"), Hex("#22262c"), Hex("#70767e"), Hex("#2e3a2a"), Hex("#3a4a58")}, false, false, true, false, 0.95},
+        {"day", {Hex("#2e5a9a"), Hex("#6a9ad0"), Hex("#d8e8f0"), Hex("#fffbe8"), Hex("#ffffff"), Hex("#9aaac0"), Hex("#c8d8e4"), Hex("#4a6a30"), Hex("#3a6a8a")}, false, false, false, false, 0.4},
+    };
+    return kLights;
+}
+
 CLight LightFor(const CWords& w, CRng& rng) {
-    CLight l;
-    if (w.Has("abyss")) {
-        l = {Hex("#12060e"), Hex("#3a0c1a"), Hex("#8a2a1a"), Hex("#ff7030"), Hex("#c04a30"),
-             Hex("#2a0a14"), Hex("#6a2420"), Hex("#1a0c10"), Hex("#3a1010")};
-        l.abyss = true;
-        l.clouds = 0.7;
-    } else if (w.Has("night")) {
-        l = {Hex("#050a1c"), Hex("#111a3a"), Hex("#2e3a62"), Hex("#f4f0dc"), Hex("#6a7498"),
-             Hex("#10142a"), Hex("#2a3458"), Hex("#141c20"), Hex("#1a2a44")};
-        l.night = true;
-        l.clouds = 0.35;
-    } else if (w.Has("dusk")) {
-        l = {Hex("#221c48"), Hex("#7a3a5a"), Hex("#f08a4a"), Hex("#ffc070"), Hex("#ffb080"),
-             Hex("#4a2a48"), Hex("#c07060"), Hex("#4a3a2a"), Hex("#6a4a5a")};
-        l.dusk = true;
-        l.clouds = 0.55;
-    } else if (w.Has("dawn")) {
-        l = {Hex("#3a5a8a"), Hex("#a0a0c0"), Hex("#f4c0a0"), Hex("#fff0c8"), Hex("#ffe0d0"),
-             Hex("#7a7090"), Hex("#d8c0c0"), Hex("#4a5a3a"), Hex("#7a8aa8")};
-        l.dusk = true;
-        l.clouds = 0.45;
-    } else if (w.Has("storm")) {
-        l = {Hex("#1e2228"), Hex("#3a4048"), Hex("#6a7078"), Hex("#c0c8d0"), Hex("#8a9098"),
-             Hex("#22262c"), Hex("#70767e"), Hex("#2e3a2a"), Hex("#3a4a58")};
-        l.storm = true;
-        l.clouds = 0.95;
-    } else {
-        l = {Hex("#2e5a9a"), Hex("#6a9ad0"), Hex("#d8e8f0"), Hex("#fffbe8"), Hex("#ffffff"),
-             Hex("#9aaac0"), Hex("#c8d8e4"), Hex("#4a6a30"), Hex("#3a6a8a")};
-        l.clouds = 0.4;
-    }
+    const auto& lights = Lights();
+    const CLightPalette* p = &lights.back();
+    for (size_t i = 0; i + 1 < lights.size(); ++i)
+        if (w.Has(lights[i].word)) {
+            p = &lights[i];
+            break;
+        }
+    const C* k = p->colours;
+    CLight l{k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], k[8]};
+    l.night = p->night;
+    l.dusk = p->dusk;
+    l.storm = p->storm;
+    l.abyss = p->abyss;
+    l.clouds = p->clouds;
     l.sunX = rng.Range(0.18, 0.82);
     l.sunY = rng.Range(0.12, 0.32) + (l.dusk ? 0.14 : 0);
     l.clouds *= rng.Range(0.75, 1.25);
