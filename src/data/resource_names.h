@@ -233,6 +233,11 @@ inline std::string EntryOf(const CEntryFamily& family, int number) {
     return buf;
 }
 
+// ---- files the program opens in the sound folder without the catalogue
+
+// The five sound banks loaded at start, in the sound folder's subfolder 05.
+inline constexpr CEntryFamily kSoundBank{"05/%02d.dat", 1, 5};
+
 // The battlefield's ground, by terrain 0..5 (out of range: the first).
 inline constexpr std::string_view kTerrainNames[] = {"iwa1", "suna", "kusa",
                                                      "numa", "mori", "iwa2"};

@@ -1,6 +1,7 @@
 // Portraits and figures of the warriors, built from a library of parts (head shapes, eyes,
 // brows, noses, mouths, hair, beards, helmets, crowns, hoods, armour, robes) with light and
 // shadow. A warrior's face and figure come from the same look, so they match.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -162,6 +163,36 @@ const CSpeciesRule kSpeciesRules[] = {
     {"angel", {}},
 };
 
+// Words of a warrior's name or profile that tell a woman, an old or a young warrior.
+const std::vector<const char*> kFemaleWords = {"她", "女王", "公主", "少女", "魔女", "聖女"};
+const std::vector<const char*> kOldWords = {"老", "年邁", "長老", "白髮", "古龍"};
+const std::vector<const char*> kYoungWords = {"年方", "少年", "少女", "年輕", "稚"};
+
+// A ruler wears his culture's crown.
+const std::pair<const char*, const char*> kRulersHeadgear[] = {
+    {"steppe", "fur"}, {"east", "kabuto"}, {"desert", "turban"}};
+
+// Everyone else's headgear: the first rule for his armour or, failing that, his culture; each
+// choice is taken with its chance in turn, else the rule's last word.
+struct CHeadgearRule {
+    const char* armour;  // or null: a rule for a culture
+    const char* culture;
+    std::vector<std::pair<double, const char*>> chances;
+    const char* otherwise;
+};
+const CHeadgearRule kHeadgearRules[] = {
+    {"plate", nullptr, {{0.5, "openhelm"}, {0.5, "helm"}}, "none"},
+    {"robe", nullptr, {{0.6, "hood"}}, "circlet"},
+    {"monk", nullptr, {}, "bald"},
+    {"ninja", nullptr, {}, "hood"},
+    {"samurai", nullptr, {{0.6, "kabuto"}}, "none"},
+    {nullptr, "steppe", {{0.6, "fur"}}, "none"},
+    {nullptr, "desert", {{0.7, "turban"}}, "none"},
+    {nullptr, "coast", {{0.5, "bandana"}}, "none"},
+    {nullptr, "forest", {{0.5, "leaves"}}, "none"},
+    {nullptr, "dark", {{0.4, "horns"}}, "none"},
+};
+
 CCulture ReadCulture(const CRecipeFile& r, const std::string& name) {
     CCulture c;
     c.name = name;
@@ -189,11 +220,13 @@ CLook LookOf(const CArt& art, const CWarriorInfo& w) {
     auto has = [&](const char* s) {
         return p.find(s) != std::string::npos || w.name.find(s) != std::string::npos;
     };
-    if (has("她") || has("女王") || has("公主") || has("少女") || has("魔女") || has("聖女"))
-        k.sex = "female";
-    if (has("老") || has("年邁") || has("長老") || has("白髮") || has("古龍"))
+    auto hasAny = [&](const std::vector<const char*>& words) {
+        return std::any_of(words.begin(), words.end(), has);
+    };
+    if (hasAny(kFemaleWords)) k.sex = "female";
+    if (hasAny(kOldWords))
         k.age = "old";
-    else if (has("年方") || has("少年") || has("少女") || has("年輕") || has("稚"))
+    else if (hasAny(kYoungWords))
         k.age = "young";
     if (w.life > 0 && w.life < 45 && k.age == "adult") k.age = "old";
     const CSoldierDress& dress = DressOf(w.soldierType);
@@ -209,31 +242,22 @@ CLook LookOf(const CArt& art, const CWarriorInfo& w) {
         }
     }
     // Headgear.
-    if (k.ruler)
-        k.head = k.culture == "steppe"   ? "fur"
-                 : k.culture == "east"   ? "kabuto"
-                 : k.culture == "desert" ? "turban"
-                                         : "crown";
-    else if (k.armour == "plate")
-        k.head = rng.Chance(0.5) ? "openhelm" : rng.Chance(0.5) ? "helm" : "none";
-    else if (k.armour == "robe")
-        k.head = rng.Chance(0.6) ? "hood" : "circlet";
-    else if (k.armour == "monk")
-        k.head = "bald";
-    else if (k.armour == "ninja")
-        k.head = "hood";
-    else if (k.armour == "samurai")
-        k.head = rng.Chance(0.6) ? "kabuto" : "none";
-    else if (k.culture == "steppe")
-        k.head = rng.Chance(0.6) ? "fur" : "none";
-    else if (k.culture == "desert")
-        k.head = rng.Chance(0.7) ? "turban" : "none";
-    else if (k.culture == "coast")
-        k.head = rng.Chance(0.5) ? "bandana" : "none";
-    else if (k.culture == "forest")
-        k.head = rng.Chance(0.5) ? "leaves" : "none";
-    else if (k.culture == "dark" && rng.Chance(0.4))
-        k.head = "horns";
+    if (k.ruler) {
+        k.head = "crown";
+        for (const auto& [culture, crown] : kRulersHeadgear)
+            if (k.culture == culture) k.head = crown;
+    } else {
+        for (const auto& rule : kHeadgearRules) {
+            if (rule.armour ? k.armour != rule.armour : k.culture != rule.culture) continue;
+            k.head = rule.otherwise;
+            for (const auto& [chance, head] : rule.chances)
+                if (rng.Chance(chance)) {
+                    k.head = head;
+                    break;
+                }
+            break;
+        }
+    }
     if (k.sex == "female" && (k.head == "helm" || k.head == "kabuto")) k.head = "circlet";
     if (k.sex == "female" && k.head == "bald") k.head = "none";
     if (k.species == "demon") k.head = "horns";

@@ -334,7 +334,9 @@ int Verify(const std::string& data, const std::string& contentDir) {
         if (n.entry) {
             if (!kCoveredFamilies.count(n.family))
                 ++pending;
-            else if (imagesOpen)
+            else if (n.kind != 1 && !FileExists(data + "/05/" + n.name))
+                v.Miss("sound file '" + n.name + "' is not in the sound folder");
+            else if (n.kind == 1 && imagesOpen)
                 checkPicture("battle picture '" + n.name + "': ", n.name, {0, 0});
             continue;
         }

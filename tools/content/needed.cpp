@@ -98,6 +98,10 @@ std::vector<CNeededName> NeededNames(const CWorld& world) {
                     addEntry(
                         res::SoldierEntry(side, type, static_cast<res::ESoldierSheet>(sheet), i),
                         "battle");
+    // Files of the sound folder.
+    for (int n = res::kSoundBank.first; n <= res::kSoundBank.last; ++n)
+        out.push_back({static_cast<int>(res::EKind::Sound), res::EntryOf(res::kSoundBank, n), true,
+                       "sounds", 0, 0});
     return out;
 }
 

@@ -11,9 +11,10 @@
 namespace content {
 
 struct CNeededName {
-    int kind = 1;        // the catalogue's kinds; images the battle loads directly are kind 1
-    std::string name;    // a catalogue name, or a pack entry when `entry` is set
-    bool entry = false;  // loaded directly from the image packs, without the catalogue
+    int kind = 1;        // the catalogue's kinds
+    std::string name;    // a catalogue name, or a pack entry or file when `entry` is set
+    bool entry = false;  // loaded without the catalogue: an image pack entry (kind 1) or a
+                         // file of the sound folder (kind 2)
     std::string family;  // the picture family that makes it (for the unfinished families)
     int width = 0, height = 0;
 };
