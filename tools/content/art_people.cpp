@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "data/resource_names.h"
 #include "picture.h"
 #include "scene.h"
 #include "vocabulary.h"
@@ -2820,13 +2821,13 @@ void AddPeoplePictures(const CArt& art, CPictures& out) {
     for (const auto& w : art.world.warriors) {
         if (w.face != 999 && faces.insert(w.face).second) {
             CLook k = LookOf(art, w);
-            std::snprintf(buf, sizeof buf, "Face\\%03d", w.face);
+            // The battle loads the portraits by entry name, the screens through the catalogue.
             CPicture p;
-            p.entry = buf;
+            p.entry = valdane::res::EntryOf(valdane::res::kBattleFace, w.face);
             p.pack = packs::kFaces;
             p.family = "faces";
-            p.width = 76;
-            p.height = 92;
+            p.width = valdane::res::kWarriorFace.width;
+            p.height = valdane::res::kWarriorFace.height;
             p.recipe = k.Text() + "|" + cultures;
             p.draw = [k](CCanvas& c) { DrawPortrait(c, k); };
             out.push_back(p);
