@@ -48,5 +48,7 @@ check dialogs.txt '^title = 22, 14' 's/title/titel/' "[select_command_dlg] unkno
 check dialogs.txt '^rows = 22, 39' 's/, 5$//' "[select_command_dlg] rows: expected 5 numbers, found 4"
 check map.txt '^warp = ' 's/warp/wrap/' "[chart] unknown key 'wrap'"
 check map.txt '^ 0 = 325, 251' 's/251/25l/' "[sites] 0: '25l' is not a number"
+check scenes.txt '^039 = ' 's/^039/038/' "[events] 038 repeats the one of line"
+check flags.txt '^\[ownerless\]' 's/ownerless/flags/' "section [flags] repeats the one of line 7"
 [ "$failed" -eq 0 ] && echo "every mistake stopped the build: ok"
 exit "$failed"

@@ -25,6 +25,7 @@ struct CSectionRule {
     std::function<bool(const std::string&)> key;
     std::string keyText;  // what a key must be, for the message
     std::function<std::string(const std::string& key, const std::string& value)> value;
+    bool repeats = false;  // a key may be given more than once (a dialog's areas)
 };
 using CFileRules = std::function<const CSectionRule*(const std::string& section)>;
 
@@ -190,7 +191,8 @@ std::vector<std::string> CheckRecipes(const CArt& art) {
         "size or an area (" + Join(DialogAreas()) + ")",
         [](const std::string& k, const std::string& v) {
             return k == "size" ? CheckNumbers(v, 2) : CheckNumbers(v, k == "rows" ? 5 : 4);
-        }};
+        },
+        true};
     const CSectionRule buttonRule{[](const std::string& k) { return !k.empty(); }, "a button",
                                   [](const std::string&, const std::string& v) -> std::string {
                                       auto f = SplitFields(v);
@@ -225,15 +227,24 @@ std::vector<std::string> CheckRecipes(const CArt& art) {
                                "flags, map, scenes)");
             continue;
         }
+        // Only the first of a repeated section or key would be read.
+        std::map<std::string, int> sectionSeen;
         for (size_t s = 0; s < recipe.sections.size(); ++s) {
             const auto& [section, entries] = recipe.sections[s];
             const std::string at = recipe.path + ":";
+            if (auto [it, fresh] = sectionSeen.emplace(section, recipe.sectionLine[s]); !fresh) {
+                problems.push_back(at + std::to_string(recipe.sectionLine[s]) + ": section [" +
+                                   section + "] repeats the one of line " +
+                                   std::to_string(it->second));
+                continue;
+            }
             const CSectionRule* rule = rules->second(section);
             if (!rule) {
                 problems.push_back(at + std::to_string(recipe.sectionLine[s]) +
                                    ": unknown section [" + section + "]");
                 continue;
             }
+            std::map<std::string, int> keySeen;
             for (size_t e = 0; e < entries.size(); ++e) {
                 const auto& [key, value] = entries[e];
                 std::string where =
@@ -241,6 +252,12 @@ std::vector<std::string> CheckRecipes(const CArt& art) {
                 if (!rule->key(key)) {
                     problems.push_back(where + "unknown key '" + key + "' (expected " +
                                        rule->keyText + ")");
+                    continue;
+                }
+                if (auto [it, fresh] = keySeen.emplace(key, recipe.lineOf[s][e]);
+                    !fresh && !rule->repeats) {
+                    problems.push_back(where + key + " repeats the one of line " +
+                                       std::to_string(it->second));
                     continue;
                 }
                 std::string why = rule->value(key, value);
