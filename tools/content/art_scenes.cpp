@@ -581,12 +581,54 @@ struct CLightPalette {
 };
 const std::vector<CLightPalette>& Lights() {
     static const std::vector<CLightPalette> kLights = {
-        {"abyss", {Hex("#12060e"), Hex("#3a0c1a"), Hex("#8a2a1a"), Hex("#ff7030"), Hex("#c04a30"), Hex("#2a0a14"), Hex("#6a2420"), Hex("#1a0c10"), Hex("#3a1010")}, false, false, false, true, 0.7},
-        {"night", {Hex("#050a1c"), Hex("#111a3a"), Hex("#2e3a62"), Hex("#f4f0dc"), Hex("#6a7498"), Hex("#10142a"), Hex("#2a3458"), Hex("#141c20"), Hex("#1a2a44")}, true, false, false, false, 0.35},
-        {"dusk", {Hex("#221c48"), Hex("#7a3a5a"), Hex("#f08a4a"), Hex("#ffc070"), Hex("#ffb080"), Hex("#4a2a48"), Hex("#c07060"), Hex("#4a3a2a"), Hex("#6a4a5a")}, false, true, false, false, 0.55},
-        {"dawn", {Hex("#3a5a8a"), Hex("#a0a0c0"), Hex("#f4c0a0"), Hex("#fff0c8"), Hex("#ffe0d0"), Hex("#7a7090"), Hex("#d8c0c0"), Hex("#4a5a3a"), Hex("#7a8aa8")}, false, true, false, false, 0.45},
-        {"storm", {Hex("#1e2228"), Hex("#3a4048"), Hex("#6a7078"), Hex("#c0c8d0"), Hex("#8a9098"), Hex("#22262c"), Hex("#70767e"), Hex("#2e3a2a"), Hex("#3a4a58")}, false, false, true, false, 0.95},
-        {"day", {Hex("#2e5a9a"), Hex("#6a9ad0"), Hex("#d8e8f0"), Hex("#fffbe8"), Hex("#ffffff"), Hex("#9aaac0"), Hex("#c8d8e4"), Hex("#4a6a30"), Hex("#3a6a8a")}, false, false, false, false, 0.4},
+        {"abyss",
+         {Hex("#12060e"), Hex("#3a0c1a"), Hex("#8a2a1a"), Hex("#ff7030"), Hex("#c04a30"),
+          Hex("#2a0a14"), Hex("#6a2420"), Hex("#1a0c10"), Hex("#3a1010")},
+         false,
+         false,
+         false,
+         true,
+         0.7},
+        {"night",
+         {Hex("#050a1c"), Hex("#111a3a"), Hex("#2e3a62"), Hex("#f4f0dc"), Hex("#6a7498"),
+          Hex("#10142a"), Hex("#2a3458"), Hex("#141c20"), Hex("#1a2a44")},
+         true,
+         false,
+         false,
+         false,
+         0.35},
+        {"dusk",
+         {Hex("#221c48"), Hex("#7a3a5a"), Hex("#f08a4a"), Hex("#ffc070"), Hex("#ffb080"),
+          Hex("#4a2a48"), Hex("#c07060"), Hex("#4a3a2a"), Hex("#6a4a5a")},
+         false,
+         true,
+         false,
+         false,
+         0.55},
+        {"dawn",
+         {Hex("#3a5a8a"), Hex("#a0a0c0"), Hex("#f4c0a0"), Hex("#fff0c8"), Hex("#ffe0d0"),
+          Hex("#7a7090"), Hex("#d8c0c0"), Hex("#4a5a3a"), Hex("#7a8aa8")},
+         false,
+         true,
+         false,
+         false,
+         0.45},
+        {"storm",
+         {Hex("#1e2228"), Hex("#3a4048"), Hex("#6a7078"), Hex("#c0c8d0"), Hex("#8a9098"),
+          Hex("#22262c"), Hex("#70767e"), Hex("#2e3a2a"), Hex("#3a4a58")},
+         false,
+         false,
+         true,
+         false,
+         0.95},
+        {"day",
+         {Hex("#2e5a9a"), Hex("#6a9ad0"), Hex("#d8e8f0"), Hex("#fffbe8"), Hex("#ffffff"),
+          Hex("#9aaac0"), Hex("#c8d8e4"), Hex("#4a6a30"), Hex("#3a6a8a")},
+         false,
+         false,
+         false,
+         false,
+         0.4},
     };
     return kLights;
 }
@@ -1158,42 +1200,46 @@ void Hall(CCanvas& c, const CWords& w, const CLight& l, double x, double y, doub
     if (l.night) c.FillRect(x, y, W, H, {0.05, 0.08, 0.25, 0.2});
 }
 
-// The script pictures' painter: one illustration from its words.
-void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed64, double x,
-                       double y, double W, double H) {
-    const CWords w = Parse(words, IllustrationWords());
-    const auto seed = static_cast<std::uint32_t>(seed64);
-    cairo_t* cr = c.cr();
-    CRng rng(seed64 ^ 0x51ed270bull);
-    CLight l = LightFor(w, rng);
-    cairo_save(cr);
-    c.Rect(x, y, W, H);
-    cairo_clip(cr);
-    if (w.Has("interior")) {
-        Hall(c, w, l, x, y, W, H, seed);
-        c.Vignette(x, y, W, H, 0.55);
-        cairo_restore(cr);
-        return;
-    }
-    const bool mountains = w.Has("mountains"), snow = w.Has("snow"), desert = w.Has("desert"),
-               sea = w.Has("sea") || w.Has("harbour"), lake = w.Has("lake"), abyss = l.abyss,
-               marsh = w.Has("marsh");
-    const double horizon = y + H * (w.Has("low") ? 0.7 : w.Has("high") ? 0.45 : 0.58);
-    PaintSky(c, l, x, y, W, horizon + 2, seed);
-    if (!abyss && !l.night && rng.Chance(0.6)) Birds(c, x, y, W, H, Shade(l.cloudDark, 0.5), rng);
+// One script picture being painted: its words and light, where it lies on the canvas, the
+// lines its layers stand on and the one random stream they all draw from in turn. The layers
+// are painted far to near, one member each.
+struct CIllustration {
+    CCanvas& c;
+    cairo_t* cr;
+    const CWords& w;
+    const CLight& l;
+    CRng& rng;
+    std::uint32_t seed;
+    double x, y, W, H;
+    bool mountains, snow, desert, sea, lake, abyss, marsh, water, lit;
+    double horizon, waterLine, ground;
+    C nearC;  // the nearest ranges' colour
 
-    // Ranges from far to near, each hazier the farther it is.
-    C nearC = desert  ? Hex("#a87a40")
-              : snow  ? Hex("#a8b4c4")
-              : abyss ? Hex("#1a0a10")
-                      : Hex("#2a3a30");
-    if (l.night)
-        nearC = Shade(nearC, 0.4);
-    else if (l.dusk)
-        nearC = Mix(nearC, Hex("#3a2030"), 0.35);
+    void Ranges() const;        // the ranges from far to near, each hazier the farther it is
+    void Chasm() const;         // the abyss: spires of black rock and a chasm glowing from below
+    void Land() const;          // the water, or the near ground: dunes or grassland
+    void Castles() const;       // a castle on the skyline, burning under siege
+    void Ruins() const;         // broken towers
+    void Settlements() const;   // a town, a village or a harbour town
+    void Ships() const;         // ships on the water and a pier
+    void Bridge() const;        // a bridge on its arches
+    void River() const;         // a river winding toward the viewer
+    void Forest() const;        // rows of trees and shafts of light
+    void Marsh() const;         // pools with the sky in them, and reeds
+    void DesertSights() const;  // an oasis, a pyramid
+    void Camp() const;          // tents around a fire
+    void Army() const;          // ranks of soldiers with banners
+    void Battle() const;        // fires, smoke and spears in the field
+    void Travellers() const;    // a few people on the road
+    void Dragon() const;        // a dragon in the sky
+    void Reflection() const;    // the water mirrors all of the above
+    void Foreground() const;    // dark rocks, grass or tree trunks framing the edges
+    void Weather() const;       // rain and lightning, snow, fog
+    void Atmosphere() const;    // haze at the horizon, the veil of the hour, vignette
+};
+
+void CIllustration::Ranges() const {
     int layers = mountains ? 5 : 4;
-    double waterLine = horizon + H * 0.02;
-    bool water = sea || lake;
     for (int i = 0; i < layers; ++i) {
         double t = i / (layers - 1.0);
         if (water && i >= layers - 1) break;  // the nearest range would stand in the water
@@ -1213,9 +1259,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
                       seed + i * 31u, col, l.sun, mountains || abyss, snowLine, snowC);
         Mist(c, x, W, base, H * 0.06, l.haze, 0.45 * (1 - t * 0.5));
     }
-    // Far castle or ruins on the skyline.
-    bool lit = l.night || l.dusk;
-    double ground = horizon + H * 0.06;
+}
+
+void CIllustration::Chasm() const {
     if (abyss) {
         // Spires of black rock and a chasm glowing from below.
         for (int i = 0; i < 7; ++i) {
@@ -1246,6 +1292,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
             Smoke(c, x + W * rng.Range(0.3, 0.6), ground + H * 0.1, H * 0.5, 30, {0.15, 0.05, 0.05},
                   rng);
     }
+}
+
+void CIllustration::Land() const {
     if (water) {
         C wc = l.water;
         c.FillRect(x, waterLine, W, y + H - waterLine, wc);
@@ -1273,7 +1322,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
             c.Grain(x, ground, W, y + H - ground, 0.14, seed + 401, 24, 5);
         }
     }
-    // The place itself.
+}
+
+void CIllustration::Castles() const {
     if (w.Has("castle")) {
         double s = H * (w.Has("big") ? 0.16 : 0.11);
         double cx = x + W * (w.Has("left") ? 0.28 : w.Has("right") ? 0.72 : rng.Range(0.4, 0.6));
@@ -1299,6 +1350,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
             c.RadialGlow(cx, cg - s * 0.6, s * 1.4, {1, 0.5, 0.15, 0.5}, {1, 0.3, 0.1, 0});
         }
     }
+}
+
+void CIllustration::Ruins() const {
     if (w.Has("ruins")) {
         C rc = Mix(Hex("#8a8478"), l.haze, 0.25);
         if (l.night) rc = Shade(rc, 0.45);
@@ -1309,6 +1363,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
             if (i % 2 == 0) c.FillRect(rx - 4, ground + H * 0.06 - rh - 5, W * 0.03 + 8, 5, rc);
         }
     }
+}
+
+void CIllustration::Settlements() const {
     if (w.Has("town") || w.Has("village") || w.Has("harbour")) {
         int n = w.Has("village") ? 7 : 16;
         double band = w.Has("harbour") ? waterLine - H * 0.005 : ground + H * 0.06;
@@ -1330,6 +1387,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
                       Mix(l.haze, {0.4, 0.4, 0.4}, 0.5), rng);
         }
     }
+}
+
+void CIllustration::Ships() const {
     if (w.Has("harbour") || sea) {
         int ships = w.Has("harbour") ? 4 : 2 + rng.Int(3);
         for (int i = 0; i < ships; ++i) {
@@ -1345,6 +1405,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
                            Hex("#3a2418"));
         }
     }
+}
+
+void CIllustration::Bridge() const {
     if (w.Has("bridge") && !water) {
         double by = ground + H * 0.12;
         c.FillRect(x + W * 0.3, by - 6, W * 0.4, 7, Hex("#6a5a48"));
@@ -1354,6 +1417,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
             cairo_fill(cr);
         }
     }
+}
+
+void CIllustration::River() const {
     if (w.Has("river") && !water) {
         C wc = l.water;
         cairo_move_to(cr, x + W * 0.46, ground + H * 0.04);
@@ -1373,6 +1439,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
                        {1, 1, 1, 0.25});
         cairo_restore(cr);
     }
+}
+
+void CIllustration::Forest() const {
     if (w.Has("forest") || marsh) {
         C tc = Mix(l.night ? Hex("#0c140e") : snow ? Hex("#2a3a34") : Hex("#1e3a22"), nearC, 0.2);
         for (int row = 0; row < 4; ++row) {
@@ -1404,6 +1473,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
                 cairo_fill(cr);
             }
     }
+}
+
+void CIllustration::Marsh() const {
     if (marsh) {
         for (int i = 0; i < 10; ++i) {  // pools with the sky in them
             double px = x + W * rng.Range(0, 1), py = ground + H * rng.Range(0.16, 0.38);
@@ -1421,6 +1493,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
             c.FillRect(rx, ry - rh, 1, rh, Shade(nearC, 0.8));
         }
     }
+}
+
+void CIllustration::DesertSights() const {
     if (desert && w.Has("oasis")) {
         double ox = x + W * rng.Range(0.3, 0.7), oy = ground + H * 0.16;
         cairo_save(cr);
@@ -1449,6 +1524,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
         c.Colour({0, 0, 0, 0.22});
         cairo_fill(cr);
     }
+}
+
+void CIllustration::Camp() const {
     if (w.Has("camp")) {
         for (int i = 0; i < 9; ++i) {
             double t = rng.Uniform();
@@ -1464,6 +1542,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
             Person(c, fx + (i - 2) * W * 0.035 + (i == 2 ? W * 0.05 : 0), fy + H * 0.02, H * 0.06,
                    {0.08, 0.06, 0.05, 1}, 0, rng);
     }
+}
+
+void CIllustration::Army() const {
     if (w.Has("army") || w.Has("battle") || w.Has("siege")) {
         for (int row = 0; row < 4; ++row) {
             double t = row / 3.0;
@@ -1482,6 +1563,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
                        rng.Chance(0.5) ? pal::kCinnabar : Hex("#2a4a8a"));
         }
     }
+}
+
+void CIllustration::Battle() const {
     if (w.Has("battle") || w.Has("fire")) {
         for (int i = 0; i < 5; ++i) {
             double fx = x + W * rng.Range(0.05, 0.95), fy = ground + H * rng.Range(0.06, 0.2);
@@ -1499,6 +1583,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
         cairo_set_line_width(cr, 1.4);
         cairo_stroke(cr);
     }
+}
+
+void CIllustration::Travellers() const {
     if (w.Has("travellers") || (!w.Has("army") && !w.Has("battle") && rng.Chance(0.4) && !water)) {
         int n = 1 + rng.Int(3);
         double px = x + W * rng.Range(0.2, 0.8), py = ground + H * rng.Range(0.2, 0.3);
@@ -1506,6 +1593,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
             Person(c, px + i * H * 0.03, py, H * 0.06, {0.08, 0.06, 0.05, 1},
                    i == 0 && rng.Chance(0.4) ? 3 : 1, rng);
     }
+}
+
+void CIllustration::Dragon() const {
     if (w.Has("dragon")) {
         double dx = x + W * rng.Range(0.55, 0.8), dy = y + H * 0.25, s = H * 0.14;
         cairo_move_to(cr, dx - s * 1.6, dy + s * 0.2);
@@ -1519,7 +1609,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
         c.Colour({0.08, 0.05, 0.06, 0.92});
         cairo_fill(cr);
     }
-    // Water mirrors all of the above.
+}
+
+void CIllustration::Reflection() const {
     if (water) {
         Reflect(c, x, W, waterLine, y + H, l.water, seed + 33);
         // The sun's (or moon's) path on the water.
@@ -1533,7 +1625,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
             }
         }
     }
-    // Framing foreground: dark rocks, grass or tree trunks at the edges.
+}
+
+void CIllustration::Foreground() const {
     if (!w.Has("open")) {
         C fg = Mix(nearC, Hex("#050403"), 0.6);
         int side = rng.Int(3);  // 0 left, 1 right, 2 both
@@ -1586,7 +1680,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
             }
         }
     }
-    // Weather.
+}
+
+void CIllustration::Weather() const {
     if (w.Has("rain") || l.storm) {
         for (int i = 0; i < 420; ++i) {
             double rx = x + rng.Range(0, W), ry = y + rng.Range(0, H);
@@ -1618,12 +1714,92 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
         }
     if (w.Has("fog"))
         c.VGradient(x, y + H * 0.3, W, H * 0.7, {1, 1, 1, 0}, {l.haze.r, l.haze.g, l.haze.b, 0.55});
-    // Atmosphere: haze at the horizon, the veil of the hour, vignette.
+}
+
+void CIllustration::Atmosphere() const {
     c.VGradient(x, horizon - H * 0.1, W, H * 0.14, {l.haze.r, l.haze.g, l.haze.b, 0},
                 {l.haze.r, l.haze.g, l.haze.b, 0.12});
     if (l.dusk) c.FillRect(x, y, W, H, {1, 0.5, 0.25, 0.07});
     if (l.night) c.FillRect(x, y, W, H, {0.08, 0.12, 0.32, 0.16});
     c.Vignette(x, y, W, H, 0.5);
+}
+
+// The script pictures' painter: one illustration from its words.
+void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed64, double x,
+                       double y, double W, double H) {
+    const CWords w = Parse(words, IllustrationWords());
+    const auto seed = static_cast<std::uint32_t>(seed64);
+    cairo_t* cr = c.cr();
+    CRng rng(seed64 ^ 0x51ed270bull);
+    CLight l = LightFor(w, rng);
+    cairo_save(cr);
+    c.Rect(x, y, W, H);
+    cairo_clip(cr);
+    if (w.Has("interior")) {
+        Hall(c, w, l, x, y, W, H, seed);
+        c.Vignette(x, y, W, H, 0.55);
+        cairo_restore(cr);
+        return;
+    }
+    const bool mountains = w.Has("mountains"), snow = w.Has("snow"), desert = w.Has("desert"),
+               sea = w.Has("sea") || w.Has("harbour"), lake = w.Has("lake"), abyss = l.abyss,
+               marsh = w.Has("marsh");
+    const double horizon = y + H * (w.Has("low") ? 0.7 : w.Has("high") ? 0.45 : 0.58);
+    PaintSky(c, l, x, y, W, horizon + 2, seed);
+    if (!abyss && !l.night && rng.Chance(0.6)) Birds(c, x, y, W, H, Shade(l.cloudDark, 0.5), rng);
+    // The nearest ranges' colour, darker at night and warmer at dusk and dawn.
+    C nearC = desert  ? Hex("#a87a40")
+              : snow  ? Hex("#a8b4c4")
+              : abyss ? Hex("#1a0a10")
+                      : Hex("#2a3a30");
+    if (l.night)
+        nearC = Shade(nearC, 0.4);
+    else if (l.dusk)
+        nearC = Mix(nearC, Hex("#3a2030"), 0.35);
+    CIllustration s{.c = c,
+                    .cr = cr,
+                    .w = w,
+                    .l = l,
+                    .rng = rng,
+                    .seed = seed,
+                    .x = x,
+                    .y = y,
+                    .W = W,
+                    .H = H,
+                    .mountains = mountains,
+                    .snow = snow,
+                    .desert = desert,
+                    .sea = sea,
+                    .lake = lake,
+                    .abyss = abyss,
+                    .marsh = marsh,
+                    .water = sea || lake,
+                    .lit = l.night || l.dusk,
+                    .horizon = horizon,
+                    .waterLine = horizon + H * 0.02,
+                    .ground = horizon + H * 0.06,
+                    .nearC = nearC};
+    s.Ranges();
+    s.Chasm();
+    s.Land();
+    s.Castles();
+    s.Ruins();
+    s.Settlements();
+    s.Ships();
+    s.Bridge();
+    s.River();
+    s.Forest();
+    s.Marsh();
+    s.DesertSights();
+    s.Camp();
+    s.Army();
+    s.Battle();
+    s.Travellers();
+    s.Dragon();
+    s.Reflection();
+    s.Foreground();
+    s.Weather();
+    s.Atmosphere();
     cairo_restore(cr);
 }
 
