@@ -905,30 +905,10 @@ struct CFig {
 
 bool Is(const CLook& k, const char* armour) { return k.armour == armour; }
 
-CFig PoseFigure(const CLook& k, int type, bool keyed) {
-    CFig f;
-    f.k = &k;
-    f.type = type;
-    f.keyed = keyed;
-    f.role = RoleOf(k, type);
-    f.dress = &DressOf(type);
-    CRng rng(k.seed ^ 0x9e3779b97f4a7c15ull);
-    f.variant = rng.Int(3);
+// The proportions of the build: height and bulk by sex, age, armour and creature.
+void Proportion(CFig& f, const CLook& k, CRng& rng) {
     const std::string& sp = k.species;
-    f.skeleton = sp == "skeleton";
-    f.furs = (f.role == ERole::Barbarian || (k.culture == "steppe" && Is(k, "leather"))) &&
-             !f.skeleton && sp != "golem";
-    f.bareArms = f.furs || Is(k, "monk") || sp == "demon" || sp == "golem" || sp == "frog";
     bool female = k.sex == "female";
-    f.longRobe =
-        (Is(k, "robe") && sp != "demon") || (female && !Is(k, "plate") && !Is(k, "ninja") &&
-                                             !Is(k, "monk") && f.role != ERole::Archer && !f.furs);
-    f.skirt = !f.longRobe &&
-              (sp == "demon" || Is(k, "leather") || Is(k, "peasant") || Is(k, "samurai") || f.furs);
-    f.tabard = Is(k, "plate") && !f.skeleton && (f.dress->tabard || k.ruler);
-    f.hooves = sp == "demon";
-
-    // Proportions by build.
     f.hf = 1.0 + rng.Range(-0.03, 0.03);
     f.bulk = 1.0 + rng.Range(-0.05, 0.06) + (k.ideology - 3) * 0.025;
     if (female) f.hf -= 0.04, f.bulk -= 0.14;
@@ -954,8 +934,12 @@ CFig PoseFigure(const CLook& k, int type, bool keyed) {
     f.armR = 4.8 * f.bulk;
     f.legR = 6.2 * f.bulk;
     if (f.skeleton) f.armR = 2.4, f.legR = 2.8;
+}
 
-    // The stance: where the feet stand, how low the hips sit, how the body leans.
+// The stance: where the feet stand, how low the hips sit, how the body leans.
+void Stand(CFig& f, const CLook& k, CRng& rng) {
+    const std::string& sp = k.species;
+    bool female = k.sex == "female";
     const CStance& st = StanceOf(f.role);
     double cx = st.cx, s0 = st.s0, s1 = st.s1, crouch = st.crouch, lean = st.lean, tilt = st.tilt;
     s0 += rng.Range(-3, 3);
@@ -980,8 +964,10 @@ CFig PoseFigure(const CLook& k, int type, bool keyed) {
     double shY = f.neck.y + 7 * f.hf;
     f.sh[0] = {f.neck.x - f.shW, shY - tilt};
     f.sh[1] = {f.neck.x + f.shW, shY + tilt};
+}
 
-    // Where the hands go.
+// Where the hands go for the role, and the weapon's angle.
+void PlaceHands(CFig& f, CRng& rng) {
     P h0, h1, hint0{-1, 0.4}, hint1{1, 0.4};
     switch (f.role) {
         case ERole::Guard:
@@ -1102,8 +1088,11 @@ CFig PoseFigure(const CLook& k, int type, bool keyed) {
     f.ha[1] = h1;
     f.el[0] = Reach(f.sh[0], f.ha[0], f.upper, f.fore, hint0);
     f.el[1] = Reach(f.sh[1], f.ha[1], f.upper, f.fore, hint1);
+}
 
-    // Colours.
+// The colours of skin, cloth, trousers, boots and limbs.
+void Colour(CFig& f, const CLook& k) {
+    const std::string& sp = k.species;
     const CCreature* creature = CreatureOf(sp);
     f.skin = creature && creature->skin ? Hex(creature->skin) : k.skin;
     f.cloth = Is(k, "ninja") ? Hex("#24242c") : Is(k, "peasant") ? Hex("#8a7a5a") : k.cloth;
@@ -1117,6 +1106,37 @@ CFig PoseFigure(const CLook& k, int type, bool keyed) {
                                    : Mix(Shade(k.cloth, 0.5), Hex("#3a3028"), 0.5);
     f.boot = f.furs ? Hex("#6a5038") : Is(k, "peasant") ? Hex("#7a5a3a") : Hex("#33241a");
     f.limb = f.bareArms ? f.skin : Is(k, "plate") ? f.metal : f.cloth;
+}
+
+// A warrior's figure posed for his soldier type: what he wears, then build, stance, hands and
+// colours, all drawing from one random stream seeded by his look.
+CFig PoseFigure(const CLook& k, int type, bool keyed) {
+    CFig f;
+    f.k = &k;
+    f.type = type;
+    f.keyed = keyed;
+    f.role = RoleOf(k, type);
+    f.dress = &DressOf(type);
+    CRng rng(k.seed ^ 0x9e3779b97f4a7c15ull);
+    f.variant = rng.Int(3);
+    const std::string& sp = k.species;
+    f.skeleton = sp == "skeleton";
+    f.furs = (f.role == ERole::Barbarian || (k.culture == "steppe" && Is(k, "leather"))) &&
+             !f.skeleton && sp != "golem";
+    f.bareArms = f.furs || Is(k, "monk") || sp == "demon" || sp == "golem" || sp == "frog";
+    bool female = k.sex == "female";
+    f.longRobe =
+        (Is(k, "robe") && sp != "demon") || (female && !Is(k, "plate") && !Is(k, "ninja") &&
+                                             !Is(k, "monk") && f.role != ERole::Archer && !f.furs);
+    f.skirt = !f.longRobe &&
+              (sp == "demon" || Is(k, "leather") || Is(k, "peasant") || Is(k, "samurai") || f.furs);
+    f.tabard = Is(k, "plate") && !f.skeleton && (f.dress->tabard || k.ruler);
+    f.hooves = sp == "demon";
+
+    Proportion(f, k, rng);
+    Stand(f, k, rng);
+    PlaceHands(f, rng);
+    Colour(f, k);
     return f;
 }
 
