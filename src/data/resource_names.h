@@ -89,12 +89,7 @@ struct CFixedName {
     X(kSelectWazaDlg, "select_waza_dlg", 0, 0)                               \
     X(kCheckButtonOn, "check_button_on", 0, 0)                               \
     X(kCheckButtonOff, "check_button_off", 0, 0)                             \
-    X(kAbilityMark, "ability_mark", 0, 0)                                    \
-    X(kWaza1BtnNormal, "waza1_btn_normal", 0, 0)                             \
-    X(kWaza2BtnNormal, "waza2_btn_normal", 0, 0)                             \
-    X(kWaza3BtnNormal, "waza3_btn_normal", 0, 0)                             \
-    X(kWazaBtnPush, "waza_btn_push", 0, 0)                                   \
-    X(kWazaBtnHilight, "waza_btn_hilight", 0, 0)
+    X(kAbilityMark, "ability_mark", 0, 0)
 
 // Screen music and movies, X(constant, name).
 #define VALDANE_MUSIC_NAMES(X)    \
@@ -130,20 +125,43 @@ inline constexpr CFixedName kFixedNames[] = {VALDANE_IMAGE_NAMES(VALDANE_LIST_IM
 #undef VALDANE_LIST_MUSIC
 #undef VALDANE_LIST_MOVIE
 
-// Buttons of the drawn dialogs: a stem and its pictures "<stem>_btn_normal", "_btn_push" and,
-// for most, "_btn_hilight".
+// Buttons of the drawn dialogs: a stem and the pictures of the states it is drawn in,
+// "<stem>_btn_normal", "<stem>_btn_push" and "<stem>_btn_hilight".
 enum class EButtonState { Normal, Push, Hilight };
 inline constexpr std::string_view kButtonStateSuffix[] = {"_btn_normal", "_btn_push",
                                                           "_btn_hilight"};
+inline constexpr unsigned StateBit(EButtonState s) { return 1u << static_cast<unsigned>(s); }
+inline constexpr unsigned kEveryState = 7, kNoHilight = 3;
 struct CButtonName {
     std::string_view stem;
-    bool hilight;
+    unsigned states;  // StateBit of each state it has a picture for
+    bool Has(EButtonState s) const { return (states & StateBit(s)) != 0; }
 };
 inline constexpr CButtonName kButtons[] = {
-    {"ok", true},      {"cancel", true}, {"up", true},    {"down", true},   {"set", true},
-    {"close", true},   {"data", true},   {"all", true},   {"status", true}, {"info", true},
-    {"warrior", true}, {"quit", false},  {"next", false},
+    {"ok", kEveryState},
+    {"cancel", kEveryState},
+    {"up", kEveryState},
+    {"down", kEveryState},
+    {"set", kEveryState},
+    {"close", kEveryState},
+    {"data", kEveryState},
+    {"all", kEveryState},
+    {"status", kEveryState},
+    {"info", kEveryState},
+    {"warrior", kEveryState},
+    {"quit", kNoHilight},
+    {"next", kNoHilight},
+    // The technique buttons: three faces and the pressed and lit pictures they share.
+    {"waza1", StateBit(EButtonState::Normal)},
+    {"waza2", StateBit(EButtonState::Normal)},
+    {"waza3", StateBit(EButtonState::Normal)},
+    {"waza", StateBit(EButtonState::Push) | StateBit(EButtonState::Hilight)},
 };
+inline const CButtonName* FindButton(std::string_view stem) {
+    for (const auto& b : kButtons)
+        if (b.stem == stem) return &b;
+    return nullptr;
+}
 inline std::string ButtonImage(std::string_view stem, EButtonState state) {
     return std::string(stem) + std::string(kButtonStateSuffix[static_cast<int>(state)]);
 }

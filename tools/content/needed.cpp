@@ -48,8 +48,7 @@ std::vector<CNeededName> NeededNames(const CWorld& world) {
     for (const auto& b : res::kButtons)
         for (auto s :
              {res::EButtonState::Normal, res::EButtonState::Push, res::EButtonState::Hilight})
-            if (b.hilight || s != res::EButtonState::Hilight)
-                add(res::EKind::Image, res::ButtonImage(b.stem, s));
+            if (b.Has(s)) add(res::EKind::Image, res::ButtonImage(b.stem, s));
 
     // The numbers the tables use, for the families that take theirs from the tables.
     std::set<int> faces, figures, castles, items, soldiers;

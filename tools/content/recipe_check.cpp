@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "data/resource_names.h"
 #include "vocabulary.h"
 
 namespace content {
@@ -193,12 +194,17 @@ std::vector<std::string> CheckRecipes(const CArt& art) {
             return k == "size" ? CheckNumbers(v, 2) : CheckNumbers(v, k == "rows" ? 5 : 4);
         },
         true};
-    const CSectionRule buttonRule{[](const std::string& k) { return !k.empty(); }, "a button",
-                                  [](const std::string&, const std::string& v) -> std::string {
-                                      auto f = SplitFields(v);
-                                      if (f.size() != 3) return "expected width, height, label";
-                                      return CheckNumbers(f[0] + "," + f[1], 2);
-                                  }};
+    std::string stems;
+    for (const auto& b : valdane::res::kButtons)
+        stems += (stems.empty() ? "" : " ") + std::string(b.stem);
+    const CSectionRule buttonRule{
+        [](const std::string& k) { return valdane::res::FindButton(k) != nullptr; },
+        "a button the program uses: " + stems,
+        [](const std::string&, const std::string& v) -> std::string {
+            auto f = SplitFields(v);
+            if (f.size() != 3) return "expected width, height, label";
+            return CheckNumbers(f[0] + "," + f[1], 2);
+        }};
 
     const std::map<std::string, CFileRules> files = {
         {"scenes",
