@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "data/resource_names.h"
 #include "picture.h"
 #include "scene.h"
 #include "vocabulary.h"
@@ -1822,6 +1823,7 @@ void ScrollFrame(CCanvas& c, const std::string& words, std::uint64_t seed) {
 }  // namespace
 
 void AddScenePictures(const CArt& art, CPictures& out) {
+    namespace res = valdane::res;
     const CRecipeFile& r = art.Recipe("scenes");
     auto add = [&](const std::string& entry, const std::string& pack, const std::string& family,
                    int w, int h, EKey key, const std::string& words,
@@ -1829,14 +1831,14 @@ void AddScenePictures(const CArt& art, CPictures& out) {
         out.push_back(MakePicture(entry, pack, family, w, h, key, words, std::move(draw)));
     };
     char buf[64];
-    for (int i = 0; i < 40; ++i) {
+    for (int i = res::kEventPicture.first; i <= res::kEventPicture.last; ++i) {
         std::snprintf(buf, sizeof buf, "%03d", i);
         std::string words = r.Get("events", buf, "day hills village");
         std::uint64_t seed = Hash64("event" + std::string(buf));
         add(std::string("cg\\event\\") + buf, packs::kEvents, "events", 360, 240, EKey::Magenta,
             words, [words, seed](CCanvas& c) { ScrollFrame(c, words, seed); });
     }
-    for (int i = 0; i < 120; ++i) {
+    for (int i = res::kScriptPicture.first; i <= res::kScriptPicture.last; ++i) {
         std::snprintf(buf, sizeof buf, "%03d", i);
         std::string words = r.Get("script", buf, "");
         if (words.empty()) {
@@ -1908,7 +1910,7 @@ void AddScenePictures(const CArt& art, CPictures& out) {
                 c.GoldFrame(0, 0, c.W(), c.H(), 2);
             });
     }
-    for (int i = 0; i < 5; ++i) {
+    for (int i = res::kSiegePicture.first; i <= res::kSiegePicture.last; ++i) {
         std::snprintf(buf, sizeof buf, "%02d", i);
         std::string words = r.Get("sieges", buf, "day castle big low");
         std::uint64_t seed = Hash64("cas" + std::string(buf));

@@ -95,6 +95,13 @@ std::vector<int> Upto(int count) {
     return v;
 }
 
+// The numbers of a family of the program's names.
+std::vector<int> NumbersOf(const valdane::res::CNameFamily& f) {
+    std::vector<int> v;
+    for (int n = f.first; n <= f.last; ++n) v.push_back(n);
+    return v;
+}
+
 std::string Listed(const std::set<std::string>& keys) {
     if (keys.empty()) return "none";
     return *keys.begin() + " .. " + *keys.rbegin();
@@ -119,12 +126,13 @@ std::vector<std::string> CheckRecipes(const CArt& art) {
     std::set<std::string> soldierKeys;
     for (int id : soldierIds) soldierKeys.insert(std::to_string(id));
     const std::map<std::string, CSectionRule> sceneSections = {
-        {"events", scenes(Numbered("%03d", Upto(40)), SceneWords())},
+        {"events", scenes(Numbered("%03d", NumbersOf(valdane::res::kEventPicture)), SceneWords())},
         {"castles", scenes(Numbered("%02d", Upto(13)), SceneWords())},
-        {"sieges", scenes(Numbered("%02d", Upto(5)), SceneWords())},
+        {"sieges", scenes(Numbered("%02d", NumbersOf(valdane::res::kSiegePicture)), SceneWords())},
         {"engun", scenes(Numbered("%03d", ReinforcementWarriors()), SceneWords())},
         {"soldiers", scenes(soldierKeys, SceneWords())},
-        {"script", scenes(Numbered("%03d", Upto(120)), IllustrationWords())},
+        {"script",
+         scenes(Numbered("%03d", NumbersOf(valdane::res::kScriptPicture)), IllustrationWords())},
     };
 
     // faces.txt: the cultures' colours and the hand-set looks.
