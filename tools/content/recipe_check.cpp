@@ -102,11 +102,6 @@ std::vector<int> NumbersOf(const valdane::res::CNameFamily& f) {
     return v;
 }
 
-std::string Listed(const std::set<std::string>& keys) {
-    if (keys.empty()) return "none";
-    return *keys.begin() + " .. " + *keys.rbegin();
-}
-
 }  // namespace
 
 std::vector<std::string> CheckRecipes(const CArt& art) {
@@ -114,25 +109,27 @@ std::vector<std::string> CheckRecipes(const CArt& art) {
     const CWorld& world = art.world;
 
     // scenes.txt: the numbers of the pictures each section draws, as the painters look them up.
-    auto scenes = [&](std::set<std::string> keys, const CVocabulary& words) {
-        std::string text = Listed(keys);
+    auto scenes = [&](const char* pattern, const std::vector<int>& numbers,
+                      const CVocabulary& words) {
+        std::string text = "none";
+        if (!numbers.empty()) {
+            auto [lo, hi] = std::minmax_element(numbers.begin(), numbers.end());
+            text = *Numbered(pattern, {*lo}).begin() + " .. " + *Numbered(pattern, {*hi}).begin();
+        }
         return CSectionRule{
-            KeysOf(std::move(keys)), "a picture number " + text,
+            KeysOf(Numbered(pattern, numbers)), "a picture number " + text,
             [&words](const std::string&, const std::string& v) { return CheckWords(v, {&words}); }};
     };
     std::vector<int> soldierIds, warriorIds;
     for (const auto& s : world.soldiers) soldierIds.push_back(s.id);
     for (const auto& w : world.warriors) warriorIds.push_back(w.id);
-    std::set<std::string> soldierKeys;
-    for (int id : soldierIds) soldierKeys.insert(std::to_string(id));
     const std::map<std::string, CSectionRule> sceneSections = {
-        {"events", scenes(Numbered("%03d", NumbersOf(valdane::res::kEventPicture)), SceneWords())},
-        {"castles", scenes(Numbered("%02d", Upto(13)), SceneWords())},
-        {"sieges", scenes(Numbered("%02d", NumbersOf(valdane::res::kSiegePicture)), SceneWords())},
-        {"engun", scenes(Numbered("%03d", ReinforcementWarriors()), SceneWords())},
-        {"soldiers", scenes(soldierKeys, SceneWords())},
-        {"script",
-         scenes(Numbered("%03d", NumbersOf(valdane::res::kScriptPicture)), IllustrationWords())},
+        {"events", scenes("%03d", NumbersOf(valdane::res::kEventPicture), SceneWords())},
+        {"castles", scenes("%02d", Upto(13), SceneWords())},
+        {"sieges", scenes("%02d", NumbersOf(valdane::res::kSiegePicture), SceneWords())},
+        {"engun", scenes("%03d", ReinforcementWarriors(), SceneWords())},
+        {"soldiers", scenes("%d", soldierIds, SceneWords())},
+        {"script", scenes("%03d", NumbersOf(valdane::res::kScriptPicture), IllustrationWords())},
     };
 
     // faces.txt: the cultures' colours and the hand-set looks.
