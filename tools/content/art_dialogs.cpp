@@ -8,7 +8,7 @@
 namespace content {
 
 const CVocabulary& DialogAreas() {
-    static const CVocabulary kWords{{"title", "well", "rows", "face", "picture", "button", "rule"}};
+    static const CVocabulary kWords("title well rows face picture button rule");
     return kWords;
 }
 

@@ -17,102 +17,32 @@
 namespace content {
 
 const CVocabulary& SceneWords() {
-    static const CVocabulary kWords{{
+    static const CVocabulary kWords(
         // time of day (day is the default)
-        "day",
-        "dawn",
-        "dusk",
-        "night",
-        "storm",
+        "day dawn dusk night storm "
         // land (hills is the default; low lowers the horizon)
-        "hills",
-        "mountains",
-        "snow",
-        "desert",
-        "marsh",
-        "sea",
-        "lake",
-        "river",
-        "forest",
-        "low",
+        "hills mountains snow desert marsh sea lake river forest low "
         // things, and where the castle stands
-        "castle",
-        "big",
-        "left",
-        "right",
-        "town",
-        "village",
-        "camp",
-        "army",
-        "battle",
-        "fire",
-        "dragon",
-        "rain",
-        "gold",
-        "harvest",
-        "horses",
+        "castle big left right town village camp army battle fire dragon rain gold harvest horses "
         // indoors
-        "interior",
-        "throne",
-        "temple",
-        "tent",
-    }};
+        "interior throne temple tent");
     return kWords;
 }
 
 const CVocabulary& IllustrationWords() {
-    static const CVocabulary kWords{{
+    static const CVocabulary kWords(
         // time of day and weather (day is the default)
-        "day",
-        "dawn",
-        "dusk",
-        "night",
-        "storm",
-        "rain",
-        "fog",
+        "day dawn dusk night storm rain fog "
         // land (hills is the default; low and high move the horizon)
-        "hills",
-        "mountains",
-        "snow",
-        "desert",
-        "marsh",
-        "sea",
-        "lake",
-        "river",
-        "forest",
-        "low",
-        "high",
-        "abyss",
-        "harbour",
-        "oasis",
-        "pyramid",
-        "open",
+        "hills mountains snow desert marsh sea lake river forest low high abyss harbour oasis "
+        "pyramid open "
         // things, and where the castle stands
-        "castle",
-        "big",
-        "left",
-        "right",
-        "siege",
-        "ruins",
-        "town",
-        "village",
-        "bridge",
-        "camp",
-        "army",
-        "battle",
-        "fire",
-        "travellers",
-        "dragon",
+        "castle big left right siege ruins town village bridge camp army battle fire travellers "
+        "dragon "
         // indoors (a hall is the default)
-        "interior",
-        "hall",
-        "throne",
-        "temple",
-        "tent",
-        "dungeon",
+        "interior hall throne temple tent dungeon "
         // a 640 x 960 picture that the script scene scrolls
-        "tall",
-    }};
+        "tall");
     return kWords;
 }
 

@@ -9,13 +9,13 @@ namespace content {
 namespace {
 
 // The words of a hand-set look.
-const CVocabulary kSpecies{{"human", "skeleton", "goblin", "golem", "cat", "frog", "demon", "angel",
-                            "dragon", "wolf", "bear", "scorpion"}};
-const CVocabulary kSexes{{"male", "female"}};
-const CVocabulary kAges{{"young", "adult", "old"}};
-const CVocabulary kArmours{{"plate", "leather", "robe", "monk", "ninja", "samurai", "peasant"}};
-const CVocabulary kHeadgear{{"none", "crown", "circlet", "helm", "openhelm", "fur", "turban",
-                             "kabuto", "hood", "bald", "horns", "bandana", "leaves", "veil"}};
+const CVocabulary kSpecies(
+    "human skeleton goblin golem cat frog demon angel dragon wolf bear scorpion");
+const CVocabulary kSexes("male female");
+const CVocabulary kAges("young adult old");
+const CVocabulary kArmours("plate leather robe monk ninja samurai peasant");
+const CVocabulary kHeadgear(
+    "none crown circlet helm openhelm fur turban kabuto hood bald horns bandana leaves veil");
 
 // The realms' cultures by faction: factions up to `last` belong to `culture`.
 struct CRealm {

@@ -14,6 +14,11 @@
 
 namespace content {
 
+CVocabulary::CVocabulary(std::string_view list) {
+    std::istringstream in{std::string(list)};
+    for (std::string w; in >> w;) words.push_back(w);
+}
+
 bool CVocabulary::Has(std::string_view w) const {
     return std::find(words.begin(), words.end(), w) != words.end();
 }

@@ -11,7 +11,9 @@
 namespace content {
 
 struct CVocabulary {
-    std::vector<std::string_view> words;
+    CVocabulary() = default;
+    explicit CVocabulary(std::string_view list);  // the words separated by spaces
+    std::vector<std::string> words;
     bool Has(std::string_view w) const;
 };
 
