@@ -7,6 +7,7 @@
 #include "core/big5_literal.h"
 #include "core/format.h"
 #include "core/random.h"
+#include "data/resource_names.h"
 
 namespace valdane {
 
@@ -50,7 +51,7 @@ std::string CCampaign::NewsPictureName(int n) {
         picture = 25;
     else if ((n >= 24 && n <= 32) || (n >= 34 && n <= 39))
         picture = n;
-    return picture < 0 ? std::string() : Format("Event%03d", picture);
+    return picture < 0 ? std::string() : res::NameOf(res::kEventPicture, picture);
 }
 
 void CCampaign::RandomCountryEvent() {

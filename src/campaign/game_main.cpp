@@ -89,26 +89,24 @@ CArmy* CGameMain::GetArmyOfCountryAt(int x, int y) {
     return k ? GetArmy(k->m_Owner) : nullptr;
 }
 
-std::unique_ptr<IImage> CGameMain::LoadNumbered(const char* pattern, int number) {
+std::unique_ptr<IImage> CGameMain::LoadNumbered(const res::CNameFamily& family, int number) {
     if (!m_Images) return nullptr;
-    char name[32];
-    std::snprintf(name, sizeof name, pattern, number);
-    return m_Images->LoadImage(name, EImageUse::Sprite);
+    return m_Images->LoadImage(res::NameOf(family, number), EImageUse::Sprite);
 }
 
 std::unique_ptr<IImage> CGameMain::WarriorFigure(int warriorId) {
     const CWarrior* w = GetWarrior(warriorId);
-    return w ? LoadNumbered("Figure%03d", w->m_Figure) : nullptr;
+    return w ? LoadNumbered(res::kWarriorFigure, w->m_Figure) : nullptr;
 }
 
 std::unique_ptr<IImage> CGameMain::WarriorFace(int warriorId) {
     const CWarrior* w = GetWarrior(warriorId);
-    return w ? LoadNumbered("Face%03d", w->m_Face) : nullptr;
+    return w ? LoadNumbered(res::kWarriorFace, w->m_Face) : nullptr;
 }
 
 std::unique_ptr<IImage> CGameMain::ItemPicture(int itemId) {
     const CItem* it = GetItem(itemId);
-    return it ? LoadNumbered("Item%02d", it->m_Id) : nullptr;
+    return it ? LoadNumbered(res::kItemPicture, it->m_Id) : nullptr;
 }
 
 std::unique_ptr<IImage> CGameMain::ArmyRulerFigure(int countryId) {

@@ -16,6 +16,7 @@
 #include "data/item.h"
 #include "data/mazic.h"
 #include "data/persuade.h"
+#include "data/resource_names.h"
 #include "data/soldier.h"
 #include "data/warrior.h"
 
@@ -189,7 +190,7 @@ class CGameMain {
   private:
     void ResetProgress();
     CDataContext DataContext() { return {m_Tables, m_Images, this}; }
-    std::unique_ptr<IImage> LoadNumbered(const char* pattern, int number);
+    std::unique_ptr<IImage> LoadNumbered(const res::CNameFamily& family, int number);
 
     const ITableSource* m_Tables;
     IImageLoader* m_Images = nullptr;

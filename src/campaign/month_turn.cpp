@@ -6,6 +6,7 @@
 #include "core/big5_literal.h"
 #include "core/format.h"
 #include "core/random.h"
+#include "data/resource_names.h"
 
 namespace valdane {
 
@@ -252,8 +253,8 @@ void CCampaign::OpenMonth() {
     news.m_Text = g.Month() == 1 ? Format("%d 年%s。"_b5, g.Year(), phrase)
                                  : Format("%d 月%s。"_b5, g.Month(), phrase);
     if (g.Images())
-        news.m_Picture =
-            g.Images()->LoadImage(Format("Month%02d", g.Month()), EImageUse::SpriteWhiteKey);
+        news.m_Picture = g.Images()->LoadImage(res::NameOf(res::kMonthBanner, g.Month()),
+                                               EImageUse::SpriteWhiteKey);
     news.m_QueuedAt = TickCount();
     news.m_Duration = 3000;
     m_Screen->OnNews(news);

@@ -4,6 +4,7 @@
 
 #include "core/big5_literal.h"
 #include "data/country.h"
+#include "data/resource_names.h"
 #include "data/warrior.h"
 
 namespace valdane {
@@ -77,7 +78,7 @@ void CArmy::Serialize(CArchive& ar) {
 
 void CArmyList::Load(const CDataContext& ctx) {
     m_GameMain = ctx.owner;
-    if (ctx.images && !m_Flag) m_Flag = ctx.Image("flag", EImageUse::Sprite);
+    if (ctx.images && !m_Flag) m_Flag = ctx.Image(res::kFlagSheet, EImageUse::Sprite);
     auto table = ctx.Open(kTableFactions);
     if (!table) return;
     table->ForEachRecord([&](CFieldCursor& c) {

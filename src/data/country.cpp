@@ -4,6 +4,7 @@
 
 #include "core/big5_literal.h"
 #include "data/army.h"
+#include "data/resource_names.h"
 
 namespace valdane {
 
@@ -49,7 +50,8 @@ void CCountry::Serialize(CArchive& ar) {
 bool CCountryList::Load(const CDataContext& ctx) {
     m_GameMain = ctx.owner;
     if (ctx.images) {
-        static constexpr const char* kSheets[] = {"kuni_blue", "kuni_yellow", "kuni_red"};
+        static constexpr std::string_view kSheets[] = {
+            res::kCountrySheetBlue, res::kCountrySheetYellow, res::kCountrySheetRed};
         for (int i = 0; i < 3; ++i) {
             if (!m_Sheets[i]) m_Sheets[i] = ctx.Image(kSheets[i], EImageUse::Sprite);
             if (!m_Sheets[i]) {
@@ -58,7 +60,7 @@ bool CCountryList::Load(const CDataContext& ctx) {
             }
         }
         // A missing hit-test map is not reported: clicks then simply find no country.
-        if (!m_CheckMap) m_CheckMap = ctx.Image("checkmap", EImageUse::Bitmap);
+        if (!m_CheckMap) m_CheckMap = ctx.Image(res::kCheckMap, EImageUse::Bitmap);
     }
     auto table = ctx.Open(kTableCountries);
     if (!table) return true;

@@ -1,5 +1,6 @@
 #include "present/scene.h"
 
+#include "data/resource_names.h"
 #include "present/image_catalog.h"
 #include "present/main_wnd.h"
 
@@ -16,7 +17,7 @@ CScene::CScene(CMainWnd* wnd) : m_MainWnd(wnd) {
 CScene::~CScene() = default;
 
 bool CScene::Enter(int, int) {
-    m_Background = LoadSurface("construction");
+    m_Background = LoadSurface(res::kConstruction);
     DrawBackground(nullptr);
     Present(nullptr);
     return m_Background != nullptr;

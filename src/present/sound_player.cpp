@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/byte_order.h"
+#include "data/resource_names.h"
 #include "platform/audio_mixer.h"
 #include "platform/file_system.h"
 
@@ -129,14 +130,14 @@ float VolumeGain(int volume) {
     return static_cast<float>(std::pow(10.0, volume / 2000.0));
 }
 
+static_assert(kSoundBanks == res::kSoundBank.last - res::kSoundBank.first + 1);
+
 void LoadSoundBanks(const std::string& soundPath, CAudioMixer* mixer) {
     static constexpr int kRates[kSoundBanks] = {32000, 11025, 11025, 11025, 11025};
     for (int i = 0; i < kSoundBanks; ++i) {
         g_Banks[i] =
             mixer ? std::make_unique<CSoundPlayer>(mixer) : std::make_unique<CSoundPlayer>();
-        char name[16];
-        std::snprintf(name, sizeof name, "05/%02d.dat", i + 1);
-        g_Banks[i]->LoadWav(soundPath + name, 8, kRates[i]);
+        g_Banks[i]->LoadWav(soundPath + res::EntryOf(res::kSoundBank, i + 1), 8, kRates[i]);
     }
 }
 

@@ -4,16 +4,19 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "bmp.h"
 #include "catalogue.h"
 #include "core/big5.h"
 #include "geometry.h"
+#include "needed.h"
 #include "pack.h"
 #include "paint.h"
 #include "script_compiler.h"
 #include "util.h"
+#include "world.h"
 
 using namespace content;
 
@@ -264,4 +267,52 @@ TEST_F(CampaignMap, TheCountryTableFollowsTheMap) {
     auto diff = CompareGeometry(std::string(VALDANE_CONTENT_DIR) + "/tables/countries.csv", s_Geo);
     EXPECT_TRUE(diff.empty()) << diff.size() << " differences, first: " << diff[0]
                               << "\nrun: valdane-content geometry --content content --write";
+}
+
+// The names --verify checks come from the program's names header, filled in with the numbers
+// the tables use; the sizes the screens expect follow the names as the program writes them.
+TEST(NeededNames, FamiliesTakeTheirNumbersFromTheTables) {
+    CWorld world;
+    std::string err;
+    ASSERT_TRUE(LoadWorld(VALDANE_CONTENT_DIR, world, &err)) << err;
+    auto needed = NeededNames(world);
+    std::map<std::string, const CNeededName*> byName;
+    for (const auto& n : needed)
+        EXPECT_TRUE(byName.emplace(n.name, &n).second) << n.name << " is needed twice";
+    auto has = [&](const std::string& name, int kind, bool entry) {
+        auto it = byName.find(name);
+        return it != byName.end() && it->second->kind == kind && it->second->entry == entry;
+    };
+    char buf[32];
+    for (const auto& w : world.warriors) {
+        if (w.face == 999) continue;
+        std::snprintf(buf, sizeof buf, "Face%03d", w.face);
+        EXPECT_TRUE(has(buf, 1, false)) << buf;
+        std::snprintf(buf, sizeof buf, "Face\\%03d", w.face);
+        EXPECT_TRUE(has(buf, 1, true)) << buf << " (the battle's face)";
+    }
+    EXPECT_TRUE(has("Face\\295", 1, true));  // the great dragon's
+    EXPECT_TRUE(has("construction", 1, false));
+    EXPECT_TRUE(has("ok_btn_hilight", 1, false));
+    EXPECT_FALSE(has("quit_btn_hilight", 1, false));
+    EXPECT_TRUE(has("Month12", 1, false));
+    EXPECT_FALSE(has("Month13", 1, false));
+    EXPECT_TRUE(has("bgm_title", 3, false));
+    EXPECT_TRUE(has("script_effect40", 2, false));
+    EXPECT_TRUE(has("move17", 4, false));
+    EXPECT_TRUE(has("battle\\devil\\dv_dwbk_A001", 1, true));
+    EXPECT_TRUE(has("battle\\devil\\dv_walk_B0015", 1, true));
+    EXPECT_TRUE(has("battle\\youhei\\to_figt_A008", 1, true));
+    EXPECT_TRUE(has("battle\\_castle\\shiro05", 1, true));
+}
+
+TEST(NeededNames, ExpectedSizesFollowTheProgramsNames) {
+    struct Case {
+        const char* name;
+        int w, h;
+    } cases[] = {
+        {"kuni_red", 1100, 424}, {"Face012", 76, 92}, {"Face12", 0, 0},      {"Face0123", 0, 0},
+        {"Item05", 128, 128},    {"xFace012", 0, 0},  {"title_frame", 0, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ExpectedSize(c.name), std::make_pair(c.w, c.h)) << c.name;
 }

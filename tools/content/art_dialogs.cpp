@@ -1,9 +1,17 @@
 // The drawn dialogs and their buttons, from content/art/dialogs.txt.
 #include <cmath>
 
+#include "data/resource_names.h"
 #include "picture.h"
+#include "vocabulary.h"
 
 namespace content {
+
+const CVocabulary& DialogAreas() {
+    static const CVocabulary kWords("title well rows face picture button rule");
+    return kWords;
+}
+
 namespace {
 
 void Plaque(CCanvas& c, double x, double y, double w, double h) {
@@ -97,7 +105,8 @@ void DrawDialog(CCanvas& c, const std::vector<std::pair<std::string, std::string
     cairo_reset_clip(c.cr());
 }
 
-enum class EState { Normal, Push, Hilight };
+// The states of a button are those the program loads pictures for.
+using EState = valdane::res::EButtonState;
 
 void DrawButton(CCanvas& c, const std::string& name, const std::string& label, EState st) {
     const double W = c.W(), H = c.H();
@@ -201,21 +210,17 @@ void AddDialogPictures(const CArt& art, CPictures& out) {
             if (f.size() < 3) continue;
             int w = static_cast<int>(IntOr(f[0], 69)), h = static_cast<int>(IntOr(f[1], 18));
             std::string label = Trim(f[2]);
+            const valdane::res::CButtonName* button = valdane::res::FindButton(name);
+            if (!button) continue;
             struct CState {
-                const char* suffix;
+                std::string suffix;
                 EState st;
             };
             std::vector<CState> states;
-            if (name == "waza1" || name == "waza2" || name == "waza3")
-                states = {{"_btn_normal", EState::Normal}};
-            else if (name == "waza")
-                states = {{"_btn_push", EState::Push}, {"_btn_hilight", EState::Hilight}};
-            else if (name == "quit" || name == "next")
-                states = {{"_btn_normal", EState::Normal}, {"_btn_push", EState::Push}};
-            else
-                states = {{"_btn_normal", EState::Normal},
-                          {"_btn_push", EState::Push},
-                          {"_btn_hilight", EState::Hilight}};
+            for (auto st : {EState::Normal, EState::Push, EState::Hilight})
+                if (button->Has(st))
+                    states.push_back(
+                        {std::string(valdane::res::kButtonStateSuffix[static_cast<int>(st)]), st});
             for (auto s : states) {
                 CPicture p;
                 p.entry = "btn\\" + name + s.suffix;

@@ -5,8 +5,25 @@
 #include <mutex>
 
 #include "picture.h"
+#include "vocabulary.h"
 
 namespace content {
+
+const CVocabulary& FlagDivisions() {
+    static const CVocabulary kWords("plain pale fess bend cross saltire chevron wavy");
+    return kWords;
+}
+
+// Charges with a shape of their own (star, sun, coin, gem, moon, cross, tower, skull) and those
+// drawn as a lozenge marked by the charge's name; "none" leaves the field bare.
+const CVocabulary& FlagCharges() {
+    static const CVocabulary kWords(
+        "star coin bird sheaf bridge leaf sword sun tower cross wolf horse horn fang flagx flame "
+        "eye anchor shell fish skull lamp frog imp reed palm whirl gem moon hammer cloud dragon "
+        "none");
+    return kWords;
+}
+
 namespace {
 
 C TerrainWash(int terrain) {

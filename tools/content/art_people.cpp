@@ -1,257 +1,20 @@
 // Portraits and figures of the warriors, built from a library of parts (head shapes, eyes,
 // brows, noses, mouths, hair, beards, helmets, crowns, hoods, armour, robes) with light and
 // shadow. A warrior's face and figure come from the same look, so they match.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
 
+#include "data/resource_names.h"
+#include "look.h"
 #include "picture.h"
 #include "scene.h"
 
 namespace content {
 namespace {
-
-struct CCulture {
-    std::string name;
-    C skin, cloth, metal, back;
-    std::vector<C> hair;
-};
-
-struct CLook {
-    std::string species = "human", sex = "male", age = "adult", culture = "knight",
-                armour = "leather", head = "none";
-    int ideology = 3;  // 1 calm .. 5 fierce
-    std::uint64_t seed = 1;
-    CCulture cult;
-    C skin, hair, eyes, cloth, cloth2, metal, back;
-    int hairStyle = 0, beard = 0, jaw = 0, eyeShape = 0, nose = 0, scar = 0;
-    bool ruler = false;
-    std::string Text() const {
-        std::ostringstream o;
-        o << species << ' ' << sex << ' ' << age << ' ' << culture << ' ' << armour << ' ' << head
-          << " i" << ideology << " s" << seed << (ruler ? " ruler" : "");
-        return o.str();
-    }
-};
-
-const char* CultureOfFaction(int f) {
-    if (f <= 6) return "knight";
-    if (f <= 9) return "holy";
-    if (f <= 15) return "steppe";
-    if (f <= 18) return "forest";
-    if (f <= 23) return "coast";
-    if (f <= 26) return "marsh";
-    if (f <= 30) return "desert";
-    if (f <= 34) return "dark";
-    if (f <= 39) return "east";
-    return nullptr;
-}
-
-const char* CultureOfType(int t) {
-    switch (t) {
-        case 3:
-            return "forest";
-        case 6:
-        case 23:
-            return "desert";
-        case 7:
-        case 24:
-        case 10:
-        case 13:
-        case 27:
-        case 28:
-            return "east";
-        case 15:
-            return "coast";
-        case 17:
-            return "holy";
-        case 0:
-        case 1:
-        case 18:
-        case 21:
-        case 25:
-        case 26:
-            return "dark";
-        case 5:
-        case 16:
-            return "steppe";
-        case 11:
-        case 20:
-            return "marsh";
-        default:
-            return "knight";
-    }
-}
-
-const char* ArmourOfType(int t) {
-    switch (t) {
-        case 12:
-        case 14:
-        case 19:
-        case 21:
-        case 29:
-        case 30:
-            return "plate";
-        case 9:
-        case 25:
-        case 26:
-        case 17:
-        case 18:
-            return "robe";
-        case 7:
-        case 24:
-            return "monk";
-        case 13:
-        case 28:
-            return "ninja";
-        case 27:
-            return "samurai";
-        case 2:
-            return "peasant";
-        default:
-            return "leather";
-    }
-}
-
-CCulture ReadCulture(const CRecipeFile& r, const std::string& name) {
-    CCulture c;
-    c.name = name;
-    auto f = SplitFields(r.Get("cultures", name, "#e0b890, #3a2a1a, #6a4a2a, #a0a0a0, #2a2a30"));
-    for (auto& s : f) s = Trim(s);
-    f.resize(5);
-    c.skin = Hex(f[0].empty() ? "#e0b890" : f[0].c_str());
-    for (const auto& h : SplitFields(f[1], '|'))
-        c.hair.push_back(Hex(Trim(h).empty() ? "#3a2a1a" : Trim(h).c_str()));
-    c.cloth = Hex(f[2].empty() ? "#6a4a2a" : f[2].c_str());
-    c.metal = Hex(f[3].empty() ? "#a0a0a0" : f[3].c_str());
-    c.back = Hex(f[4].empty() ? "#2a2a30" : f[4].c_str());
-    return c;
-}
-
-CLook LookOf(const CArt& art, const CWarriorInfo& w) {
-    const CRecipeFile& r = art.Recipe("faces");
-    CLook k;
-    k.seed = Hash64(w.name + "#" + std::to_string(w.id));
-    CRng rng(k.seed);
-    k.ideology = w.ideology >= 1 && w.ideology <= 5 ? w.ideology : 3;
-    k.ruler = false;
-    for (const auto& f : art.world.factions) k.ruler |= f.id <= 39 && f.ruler == w.id;
-    const std::string& p = w.profile;
-    auto has = [&](const char* s) {
-        return p.find(s) != std::string::npos || w.name.find(s) != std::string::npos;
-    };
-    if (has("她") || has("女王") || has("公主") || has("少女") || has("魔女") || has("聖女"))
-        k.sex = "female";
-    if (has("老") || has("年邁") || has("長老") || has("白髮") || has("古龍"))
-        k.age = "old";
-    else if (has("年方") || has("少年") || has("少女") || has("年輕") || has("稚"))
-        k.age = "young";
-    if (w.life > 0 && w.life < 45 && k.age == "adult") k.age = "old";
-    const char* cul = w.army <= 39 ? CultureOfFaction(w.army) : nullptr;
-    k.culture = cul ? cul : CultureOfType(w.soldierType);
-    k.armour = ArmourOfType(w.soldierType);
-    // Species from what the warrior is.
-    if (has("龍") && (has("古龍") || has("黑龍")))
-        k.species = "dragon";
-    else if (has("骷髏") || has("亡靈") || has("怨靈") || w.soldierType == 0 || w.soldierType == 21)
-        k.species = "skeleton";
-    else if (has("魔狼"))
-        k.species = "wolf";
-    else if (has("巨熊"))
-        k.species = "bear";
-    else if (has("沙蠍") || w.soldierType == 20)
-        k.species = "scorpion";
-    else if (w.soldierType == 1 || has("食人魔") || has("小鬼"))
-        k.species = "goblin";
-    else if (w.soldierType == 4)
-        k.species = "golem";
-    else if (w.soldierType == 8)
-        k.species = "cat";
-    else if (w.soldierType == 11 || has("沼妖"))
-        k.species = "frog";
-    else if (w.soldierType == 18)
-        k.species = "demon";
-    else if (w.soldierType == 17)
-        k.species = "angel";
-    // Headgear.
-    if (k.ruler)
-        k.head = k.culture == "steppe"   ? "fur"
-                 : k.culture == "east"   ? "kabuto"
-                 : k.culture == "desert" ? "turban"
-                                         : "crown";
-    else if (k.armour == "plate")
-        k.head = rng.Chance(0.5) ? "openhelm" : rng.Chance(0.5) ? "helm" : "none";
-    else if (k.armour == "robe")
-        k.head = rng.Chance(0.6) ? "hood" : "circlet";
-    else if (k.armour == "monk")
-        k.head = "bald";
-    else if (k.armour == "ninja")
-        k.head = "hood";
-    else if (k.armour == "samurai")
-        k.head = rng.Chance(0.6) ? "kabuto" : "none";
-    else if (k.culture == "steppe")
-        k.head = rng.Chance(0.6) ? "fur" : "none";
-    else if (k.culture == "desert")
-        k.head = rng.Chance(0.7) ? "turban" : "none";
-    else if (k.culture == "coast")
-        k.head = rng.Chance(0.5) ? "bandana" : "none";
-    else if (k.culture == "forest")
-        k.head = rng.Chance(0.5) ? "leaves" : "none";
-    else if (k.culture == "dark" && rng.Chance(0.4))
-        k.head = "horns";
-    if (k.sex == "female" && (k.head == "helm" || k.head == "kabuto")) k.head = "circlet";
-    if (k.sex == "female" && k.head == "bald") k.head = "none";
-    if (k.species == "demon") k.head = "horns";
-    // Hand-set looks override any word.
-    std::istringstream words(r.Get("looks", std::to_string(w.id)));
-    static const std::set<std::string> kSpecies = {"human",  "skeleton", "goblin", "golem",
-                                                   "cat",    "frog",     "demon",  "angel",
-                                                   "dragon", "wolf",     "bear",   "scorpion"};
-    static const std::set<std::string> kArmour = {"plate", "leather", "robe",   "monk",
-                                                  "ninja", "samurai", "peasant"};
-    static const std::set<std::string> kHead = {"none",  "crown",   "circlet", "helm", "openhelm",
-                                                "fur",   "turban",  "kabuto",  "hood", "bald",
-                                                "horns", "bandana", "leaves",  "veil"};
-    for (std::string t; words >> t;) {
-        if (kSpecies.count(t))
-            k.species = t;
-        else if (t == "male" || t == "female")
-            k.sex = t;
-        else if (t == "young" || t == "adult" || t == "old")
-            k.age = t;
-        else if (kArmour.count(t))
-            k.armour = t;
-        else if (kHead.count(t))
-            k.head = t;
-        else if (r.Get("cultures", t) != "")
-            k.culture = t;
-    }
-    k.cult = ReadCulture(r, k.culture);
-    k.skin =
-        Mix(k.cult.skin, rng.Chance(0.5) ? Hex("#fff0e0") : Hex("#6a4028"), rng.Range(0, 0.18));
-    k.hair = k.cult.hair[static_cast<size_t>(rng.Int(static_cast<int>(k.cult.hair.size())))];
-    if (k.age == "old") k.hair = Mix(k.hair, Hex("#e8e8e8"), 0.75);
-    static const C kEyes[] = {Hex("#3a2a1a"), Hex("#2a4a7a"), Hex("#3a6a3a"), Hex("#6a4a2a"),
-                              Hex("#5a5a6a")};
-    k.eyes = kEyes[rng.Int(5)];
-    if (k.culture == "dark") k.eyes = rng.Chance(0.5) ? Hex("#a02020") : Hex("#6a3a8a");
-    k.cloth = Mix(k.cult.cloth, Hex(rng.Chance(0.5) ? "#000000" : "#ffffff"), rng.Range(0, 0.25));
-    k.cloth2 = k.ruler ? pal::kGold : Mix(k.cloth, pal::kGold, 0.35);
-    k.metal = k.cult.metal;
-    k.back = k.cult.back;
-    k.hairStyle = rng.Int(k.sex == "female" ? 4 : 5);
-    k.beard = k.sex == "male" && k.age != "young"
-                  ? rng.Int(k.ideology >= 4 ? 4 : 3) + (k.age == "old" ? 1 : 0)
-                  : 0;
-    if (k.beard > 3) k.beard = 3;
-    k.jaw = rng.Int(3);
-    k.eyeShape = rng.Int(3);
-    k.nose = rng.Int(3);
-    k.scar = k.ideology == 5 && rng.Chance(0.45) ? 1 : 0;
-    return k;
-}
 
 // ------------------------------------------------------------------------ the parts
 
@@ -1122,73 +885,11 @@ void SoftPatch(CCanvas& c, bool keyed, double cx, double cy, double rx, double r
     cairo_restore(cr);
 }
 
-enum class ERole {
-    Guard,
-    Archer,
-    Mage,
-    Spear,
-    Monk,
-    Ninja,
-    Samurai,
-    Barbarian,
-    Cavalry,
-    Duelist,
-    Greatsword,
-    Brute,
-    Demon,
-    Goblin,
-    Angel
-};
-
-ERole RoleOf(const CLook& k, int t) {
-    if (k.species == "demon" || t == 18) return ERole::Demon;
-    if (k.species == "goblin") return ERole::Goblin;
-    if (k.species == "golem") return ERole::Brute;
-    if (k.species == "angel" || t == 17) return ERole::Angel;
-    switch (t) {
-        case 3:
-        case 8:
-            return ERole::Archer;
-        case 9:
-        case 25:
-        case 26:
-            return ERole::Mage;
-        case 2:
-        case 10:
-        case 11:
-            return ERole::Spear;
-        case 7:
-        case 24:
-            return ERole::Monk;
-        case 13:
-        case 28:
-            return ERole::Ninja;
-        case 27:
-            return ERole::Samurai;
-        case 5:
-        case 16:
-            return ERole::Barbarian;
-        case 6:
-        case 12:
-        case 19:
-            return ERole::Cavalry;
-        case 15:
-            return ERole::Duelist;
-        case 22:
-            return ERole::Greatsword;
-        case 1:
-            return ERole::Goblin;
-        case 4:
-            return ERole::Brute;
-        default:
-            return ERole::Guard;
-    }
-}
-
 struct CFig {
     const CLook* k = nullptr;
     ERole role = ERole::Guard;
     int type = 0;
+    const CSoldierDress* dress = nullptr;
     bool keyed = true;
     double G = 232, hf = 1, bulk = 1, headS = 0.92;
     double thigh = 44, shin = 42, upper = 30, fore = 28;
@@ -1204,29 +905,10 @@ struct CFig {
 
 bool Is(const CLook& k, const char* armour) { return k.armour == armour; }
 
-CFig PoseFigure(const CLook& k, int type, bool keyed) {
-    CFig f;
-    f.k = &k;
-    f.type = type;
-    f.keyed = keyed;
-    f.role = RoleOf(k, type);
-    CRng rng(k.seed ^ 0x9e3779b97f4a7c15ull);
-    f.variant = rng.Int(3);
+// The proportions of the build: height and bulk by sex, age, armour and creature.
+void Proportion(CFig& f, const CLook& k, CRng& rng) {
     const std::string& sp = k.species;
-    f.skeleton = sp == "skeleton";
-    f.furs = (f.role == ERole::Barbarian || (k.culture == "steppe" && Is(k, "leather"))) &&
-             !f.skeleton && sp != "golem";
-    f.bareArms = f.furs || Is(k, "monk") || sp == "demon" || sp == "golem" || sp == "frog";
     bool female = k.sex == "female";
-    f.longRobe =
-        (Is(k, "robe") && sp != "demon") || (female && !Is(k, "plate") && !Is(k, "ninja") &&
-                                             !Is(k, "monk") && f.role != ERole::Archer && !f.furs);
-    f.skirt = !f.longRobe &&
-              (sp == "demon" || Is(k, "leather") || Is(k, "peasant") || Is(k, "samurai") || f.furs);
-    f.tabard = Is(k, "plate") && !f.skeleton && (type == 14 || type == 29 || type == 30 || k.ruler);
-    f.hooves = sp == "demon";
-
-    // Proportions by build.
     f.hf = 1.0 + rng.Range(-0.03, 0.03);
     f.bulk = 1.0 + rng.Range(-0.05, 0.06) + (k.ideology - 3) * 0.025;
     if (female) f.hf -= 0.04, f.bulk -= 0.14;
@@ -1236,11 +918,11 @@ CFig PoseFigure(const CLook& k, int type, bool keyed) {
     if (f.furs) f.bulk += 0.14;
     if (Is(k, "robe")) f.bulk -= 0.04;
     if (f.skeleton) f.bulk -= 0.16;
-    if (sp == "goblin") f.hf = 0.74, f.bulk = 0.9, f.headS = 1.0;
-    if (sp == "golem") f.hf = 1.02, f.bulk = 1.55, f.headS = 0.9;
-    if (sp == "demon") f.hf = 1.06, f.bulk = 1.2;
-    if (sp == "frog") f.hf = 0.86, f.bulk = 1.15, f.headS = 0.98;
-    if (sp == "cat") f.hf = 0.95, f.bulk -= 0.05;
+    if (const CCreature* cr = CreatureOf(sp)) {
+        if (cr->height) f.hf = cr->height;
+        f.bulk = cr->bulk ? cr->bulk : f.bulk + cr->bulkChange;
+        if (cr->head) f.headS = cr->head;
+    }
     if (k.age == "young") f.headS += 0.03;
     f.thigh = 44 * f.hf;
     f.shin = 42 * f.hf;
@@ -1252,56 +934,14 @@ CFig PoseFigure(const CLook& k, int type, bool keyed) {
     f.armR = 4.8 * f.bulk;
     f.legR = 6.2 * f.bulk;
     if (f.skeleton) f.armR = 2.4, f.legR = 2.8;
+}
 
-    // The stance: where the feet stand, how low the hips sit, how the body leans.
-    double cx = 80, s0 = 15, s1 = 15, crouch = 0.03, lean = 0, tilt = 0;
-    switch (f.role) {
-        case ERole::Guard:
-            s0 = 15, s1 = 19, crouch = 0.012, lean = -2, tilt = 2;
-            break;
-        case ERole::Archer:
-            s0 = 22, s1 = 14, crouch = 0.01, lean = 3, tilt = -2, cx = 86;
-            break;
-        case ERole::Mage:
-            s0 = 12, s1 = 12, crouch = 0.005, lean = -1, tilt = 1, cx = 84;
-            break;
-        case ERole::Spear:
-            s0 = 17, s1 = 18, crouch = 0.012, lean = 0, tilt = -1;
-            break;
-        case ERole::Monk:
-            s0 = 31, s1 = 29, crouch = 0.07, lean = -3, tilt = 2;
-            break;
-        case ERole::Ninja:
-            s0 = 30, s1 = 24, crouch = 0.1, lean = -7, tilt = 3;
-            break;
-        case ERole::Samurai:
-            s0 = 19, s1 = 22, crouch = 0.03, lean = -2, tilt = 1;
-            break;
-        case ERole::Barbarian:
-            s0 = 24, s1 = 23, crouch = 0.025, lean = 1, tilt = -3;
-            break;
-        case ERole::Cavalry:
-            s0 = 14, s1 = 17, crouch = 0.005, lean = 2, tilt = -1, cx = 92;
-            break;
-        case ERole::Duelist:
-            s0 = 20, s1 = 13, crouch = 0.008, lean = 3, tilt = 3;
-            break;
-        case ERole::Greatsword:
-            s0 = 22, s1 = 22, crouch = 0.01, lean = 0, tilt = 0;
-            break;
-        case ERole::Brute:
-            s0 = 22, s1 = 22, crouch = 0.02, lean = 0, tilt = 0;
-            break;
-        case ERole::Demon:
-            s0 = 27, s1 = 27, crouch = 0.04, lean = 0, tilt = 2;
-            break;
-        case ERole::Goblin:
-            s0 = 22, s1 = 20, crouch = 0.09, lean = -4, tilt = 3;
-            break;
-        case ERole::Angel:
-            s0 = 10, s1 = 13, crouch = 0.0, lean = 1, tilt = -1;
-            break;
-    }
+// The stance: where the feet stand, how low the hips sit, how the body leans.
+void Stand(CFig& f, const CLook& k, CRng& rng) {
+    const std::string& sp = k.species;
+    bool female = k.sex == "female";
+    const CStance& st = StanceOf(f.role);
+    double cx = st.cx, s0 = st.s0, s1 = st.s1, crouch = st.crouch, lean = st.lean, tilt = st.tilt;
     s0 += rng.Range(-3, 3);
     s1 += rng.Range(-3, 3);
     if (k.age == "old") crouch += 0.01, lean -= 2;
@@ -1324,8 +964,10 @@ CFig PoseFigure(const CLook& k, int type, bool keyed) {
     double shY = f.neck.y + 7 * f.hf;
     f.sh[0] = {f.neck.x - f.shW, shY - tilt};
     f.sh[1] = {f.neck.x + f.shW, shY + tilt};
+}
 
-    // Where the hands go.
+// Where the hands go for the role, and the weapon's angle.
+void PlaceHands(CFig& f, CRng& rng) {
     P h0, h1, hint0{-1, 0.4}, hint1{1, 0.4};
     switch (f.role) {
         case ERole::Guard:
@@ -1446,15 +1088,13 @@ CFig PoseFigure(const CLook& k, int type, bool keyed) {
     f.ha[1] = h1;
     f.el[0] = Reach(f.sh[0], f.ha[0], f.upper, f.fore, hint0);
     f.el[1] = Reach(f.sh[1], f.ha[1], f.upper, f.fore, hint1);
+}
 
-    // Colours.
-    f.skin = k.skin;
-    if (sp == "skeleton") f.skin = Hex("#e6dcc2");
-    if (sp == "goblin") f.skin = Hex("#6a8a3a");
-    if (sp == "demon") f.skin = Hex("#8a2a3a");
-    if (sp == "frog") f.skin = Hex("#5a9a4a");
-    if (sp == "cat") f.skin = Hex("#c89048");
-    if (sp == "golem") f.skin = Hex("#8a8478");
+// The colours of skin, cloth, trousers, boots and limbs.
+void Colour(CFig& f, const CLook& k) {
+    const std::string& sp = k.species;
+    const CCreature* creature = CreatureOf(sp);
+    f.skin = creature && creature->skin ? Hex(creature->skin) : k.skin;
     f.cloth = Is(k, "ninja") ? Hex("#24242c") : Is(k, "peasant") ? Hex("#8a7a5a") : k.cloth;
     if (Is(k, "samurai")) f.cloth = Hex("#7a1c18");
     f.cloth2 = k.cloth2;
@@ -1466,6 +1106,37 @@ CFig PoseFigure(const CLook& k, int type, bool keyed) {
                                    : Mix(Shade(k.cloth, 0.5), Hex("#3a3028"), 0.5);
     f.boot = f.furs ? Hex("#6a5038") : Is(k, "peasant") ? Hex("#7a5a3a") : Hex("#33241a");
     f.limb = f.bareArms ? f.skin : Is(k, "plate") ? f.metal : f.cloth;
+}
+
+// A warrior's figure posed for his soldier type: what he wears, then build, stance, hands and
+// colours, all drawing from one random stream seeded by his look.
+CFig PoseFigure(const CLook& k, int type, bool keyed) {
+    CFig f;
+    f.k = &k;
+    f.type = type;
+    f.keyed = keyed;
+    f.role = RoleOf(k, type);
+    f.dress = &DressOf(type);
+    CRng rng(k.seed ^ 0x9e3779b97f4a7c15ull);
+    f.variant = rng.Int(3);
+    const std::string& sp = k.species;
+    f.skeleton = sp == "skeleton";
+    f.furs = (f.role == ERole::Barbarian || (k.culture == "steppe" && Is(k, "leather"))) &&
+             !f.skeleton && sp != "golem";
+    f.bareArms = f.furs || Is(k, "monk") || sp == "demon" || sp == "golem" || sp == "frog";
+    bool female = k.sex == "female";
+    f.longRobe =
+        (Is(k, "robe") && sp != "demon") || (female && !Is(k, "plate") && !Is(k, "ninja") &&
+                                             !Is(k, "monk") && f.role != ERole::Archer && !f.furs);
+    f.skirt = !f.longRobe &&
+              (sp == "demon" || Is(k, "leather") || Is(k, "peasant") || Is(k, "samurai") || f.furs);
+    f.tabard = Is(k, "plate") && !f.skeleton && (f.dress->tabard || k.ruler);
+    f.hooves = sp == "demon";
+
+    Proportion(f, k, rng);
+    Stand(f, k, rng);
+    PlaceHands(f, rng);
+    Colour(f, k);
     return f;
 }
 
@@ -1729,11 +1400,11 @@ void Wings(CCanvas& c, const CFig& f, bool feathered) {
 void Mount(CCanvas& c, const CFig& f) {
     cairo_t* cr = c.cr();
     // The mount stands behind in profile, its head toward the viewer's left.
-    bool dragon = f.type == 19, winged = f.type == 12;
+    bool dragon = f.dress->mount == EMount::Dragon, winged = f.dress->mount == EMount::Pegasus;
     C hide = dragon   ? Mix(Hex("#3a6a3a"), Hex("#6a2a1a"), static_cast<double>(f.k->seed % 3) / 2)
              : winged ? Hex("#ece8e0")
-             : f.type == 6 || f.type == 23 ? Hex("#b08050")
-                                           : Hex("#6a4428");
+             : f.dress->mount == EMount::DesertHorse ? Hex("#b08050")
+                                                     : Hex("#6a4428");
     if (winged) {
         cairo_move_to(cr, 84, 128);
         cairo_curve_to(cr, 100, 80, 128, 40, 158, 24);
@@ -1991,7 +1662,7 @@ void Shield(CCanvas& c, const CFig& f, P centre, bool round) {
     cairo_new_path(cr);
     // The charge: a cross for the holy, a chevron for the rest.
     C charge = k.culture == "holy" ? Hex("#c02028") : pal::kGold;
-    if (k.culture == "holy" || f.type == 30) {
+    if (k.culture == "holy" || f.dress->holy) {
         c.FillRect(x - 2.5, y + 4, 5, h * 0.72, charge);
         c.FillRect(x - w * 0.32, y + h * 0.28, w * 0.64, 5, charge);
     } else {
@@ -2073,7 +1744,7 @@ void Weapons(CCanvas& c, const CFig& f) {
     switch (f.role) {
         case ERole::Guard: {
             bool scimitar = k.culture == "desert" || k.culture == "steppe";
-            if (f.type == 30 && f.variant == 2) {  // a holy mace
+            if (f.dress->holy && f.variant == 2) {  // a holy mace
                 P top = f.ha[1] + Dir(f.bladeAng) * 46;
                 Shaft(c, f.ha[1] - Dir(f.bladeAng) * 8, top, 3, Hex("#5a3a1a"));
                 cairo_arc(cr, top.x, top.y, 8, 0, 2 * M_PI);
@@ -2095,7 +1766,7 @@ void Weapons(CCanvas& c, const CFig& f) {
             cairo_curve_to(cr, top.x + 4, top.y - 14, top.x + 16, top.y - 12, top.x + 12,
                            top.y + 2);
             Outline(c, 3.4, Hex("#5a3a1a"));
-            C glow = f.type == 26          ? Hex("#c080ff")
+            C glow = f.dress->violetGlow   ? Hex("#c080ff")
                      : k.culture == "dark" ? Hex("#ff5060")
                                            : Hex("#70d0ff");
             SoftPatch(c, f.keyed, top.x + 6, top.y - 4, 15, 15, Mix(glow, {1, 1, 1, 1}, 0.2), 0.25);
@@ -2120,9 +1791,9 @@ void Weapons(CCanvas& c, const CFig& f) {
               bot = f.ha[0] - d * (f.role == ERole::Angel ? 60 : 70);
             if (bot.y > f.G - 2) bot = bot - d * ((bot.y - f.G + 2) / -d.y);
             Shaft(c, bot, top, 3, f.role == ERole::Angel ? Hex("#d8c070") : Hex("#6a4a2a"));
-            int kind = f.type == 2 ? 1 : f.type == 11 ? 2 : 0;
+            int kind = f.dress->spearHead;
             SpearHead(c, top + d * 16, f.bladeAng, kind ? 16 : 22, kind, steel);
-            if (f.type == 10) {  // a tassel under the blade
+            if (f.dress->tassel) {  // a tassel under the blade
                 P t = top - d * 2;
                 cairo_move_to(cr, t.x, t.y);
                 cairo_line_to(cr, t.x - 6, t.y + 10);
@@ -2342,7 +2013,7 @@ void Torso(CCanvas& c, const CFig& f) {
             Outline(c, 1.4, pal::kGold);
             Fold(c, {f.neck.x - 2, f.waist.y + 8}, {f.hip.x - 4, f.hip.y + 8},
                  {f.hip.x - 3, bot - 2}, tab);
-            if (k.culture == "holy" || f.type == 30) {
+            if (k.culture == "holy" || f.dress->holy) {
                 c.FillRect(f.neck.x - 1.8, top + 6, 3.6, 18, Hex("#b01c24"));
                 c.FillRect(f.neck.x - 6, top + 11, 12, 3.6, Hex("#b01c24"));
             } else {
@@ -2494,7 +2165,7 @@ void Shoulders(CCanvas& c, const CFig& f) {
             cairo_line_to(cr, x + 2, y);
         }
         cairo_close_path(cr);
-        C fur = k.culture == "steppe" || f.type == 5 ? Hex("#8a6a44") : Hex("#6a5a4a");
+        C fur = k.culture == "steppe" || f.dress->steppeFur ? Hex("#8a6a44") : Hex("#6a5a4a");
         LitFill(c, fur, f.neck.x - 10, y0, 40);
         Ink(c, 1);
         for (int i = 0; i < 10; ++i) {  // tufts
@@ -2532,7 +2203,7 @@ void Shoulders(CCanvas& c, const CFig& f) {
             Ellipse(cr, c0.x - 4, c0.y - 3, 3.2, 1.8);
             c.Colour({1, 1, 1, 0.85});
             cairo_fill(cr);
-            if (k.ruler || f.type == 30) {
+            if (k.ruler || f.dress->holy) {
                 Ellipse(cr, c0.x, c0.y, 12.5, 8.5);
                 Outline(c, 1.2, pal::kGold);
             }
@@ -2733,7 +2404,7 @@ void DrawFigure(CCanvas& c, const CLook& k, int soldierType, double ox, double o
     if (k.ruler) {
         C capeC = k.culture == "dark" ? Hex("#3a1a3a") : Hex("#8a1414");
         Cape(c, f, capeC, pal::kGold);
-    } else if (Is(k, "plate") && f.type == 29) {
+    } else if (Is(k, "plate") && f.dress->whiteCape) {
         Cape(c, f, Hex("#e8e4dc"), Hex("#b8a060"));
     }
     Tail(c, f);
@@ -2819,13 +2490,13 @@ void AddPeoplePictures(const CArt& art, CPictures& out) {
     for (const auto& w : art.world.warriors) {
         if (w.face != 999 && faces.insert(w.face).second) {
             CLook k = LookOf(art, w);
-            std::snprintf(buf, sizeof buf, "Face\\%03d", w.face);
+            // The battle loads the portraits by entry name, the screens through the catalogue.
             CPicture p;
-            p.entry = buf;
+            p.entry = valdane::res::EntryOf(valdane::res::kBattleFace, w.face);
             p.pack = packs::kFaces;
             p.family = "faces";
-            p.width = 76;
-            p.height = 92;
+            p.width = valdane::res::kWarriorFace.width;
+            p.height = valdane::res::kWarriorFace.height;
             p.recipe = k.Text() + "|" + cultures;
             p.draw = [k](CCanvas& c) { DrawPortrait(c, k); };
             out.push_back(p);

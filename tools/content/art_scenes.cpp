@@ -2,26 +2,76 @@
 // layered scenes from content/art/scenes.txt; and the script scene's window parts.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <sstream>
 #include <vector>
 
+#include "data/resource_names.h"
 #include "picture.h"
 #include "scene.h"
+#include "vocabulary.h"
 
 namespace content {
+
+const CVocabulary& SceneWords() {
+    static const CVocabulary kWords(
+        // time of day (day is the default)
+        "day dawn dusk night storm "
+        // land (hills is the default; low lowers the horizon)
+        "hills mountains snow desert marsh sea lake river forest low "
+        // things, and where the castle stands
+        "castle big left right town village camp army battle fire dragon rain gold harvest horses "
+        // indoors
+        "interior throne temple tent");
+    return kWords;
+}
+
+const CVocabulary& IllustrationWords() {
+    static const CVocabulary kWords(
+        // time of day and weather (day is the default)
+        "day dawn dusk night storm rain fog "
+        // land (hills is the default; low and high move the horizon)
+        "hills mountains snow desert marsh sea lake river forest low high abyss harbour oasis "
+        "pyramid open "
+        // things, and where the castle stands
+        "castle big left right siege ruins town village bridge camp army battle fire travellers "
+        "dragon "
+        // indoors (a hall is the default)
+        "interior hall throne temple tent dungeon "
+        // a 640 x 960 picture that the script scene scrolls
+        "tall");
+    return kWords;
+}
+
 namespace {
 
+// The words of one picture. A painter asking for a word outside its vocabulary, or a word
+// written in the tool outside it, is a fault of the tool: it stops the build at once.
 struct CWords {
-    std::set<std::string> w;
-    bool Has(const char* k) const { return w.count(k) > 0; }
+    const CVocabulary* vocabulary = nullptr;
+    std::set<std::string, std::less<>> w;
+    bool Has(std::string_view k) const {
+        if (!vocabulary->Has(k)) Fault("a painter asks for the word", k);
+        return w.count(k) > 0;
+    }
+    [[noreturn]] static void Fault(const char* what, std::string_view k) {
+        std::fprintf(stderr, "valdane-content: %s '%.*s', which its vocabulary lacks\n", what,
+                     static_cast<int>(k.size()), k.data());
+        std::abort();
+    }
 };
 
-CWords Parse(const std::string& s) {
+CWords Parse(const std::string& s, const CVocabulary& vocabulary) {
     CWords r;
+    r.vocabulary = &vocabulary;
     std::istringstream in(s);
-    for (std::string t; in >> t;) r.w.insert(t);
+    for (std::string t; in >> t;) {
+        if (!vocabulary.Has(t)) CWords::Fault("a scene is given the word", t);
+        r.w.insert(t);
+    }
     return r;
 }
 
@@ -30,12 +80,28 @@ struct CSky {
     bool night, dusk;
 };
 
+// The skies of the scenes by time of day: the first whose word the picture has, else the
+// last (day).
+struct CSkyPalette {
+    std::string_view word;
+    CSky sky;
+};
+const std::vector<CSkyPalette>& Skies() {
+    static const std::vector<CSkyPalette> kSkies = {
+        {"night", {Hex("#0b1026"), Hex("#2a3358"), Hex("#6a78a8"), true, false}},
+        {"dusk", {Hex("#2a2450"), Hex("#e0784a"), Hex("#ffc070"), false, true}},
+        {"dawn", {Hex("#4a6a9a"), Hex("#f0b8a0"), Hex("#ffe0b0"), false, true}},
+        {"storm", {Hex("#2a2e34"), Hex("#6a7078"), Hex("#9aa0a8"), false, false}},
+        {"day", {Hex("#4a7ab8"), Hex("#cfe0e8"), Hex("#fff8e0"), false, false}},
+    };
+    return kSkies;
+}
+
 CSky SkyFor(const CWords& w) {
-    if (w.Has("night")) return {Hex("#0b1026"), Hex("#2a3358"), Hex("#6a78a8"), true, false};
-    if (w.Has("dusk")) return {Hex("#2a2450"), Hex("#e0784a"), Hex("#ffc070"), false, true};
-    if (w.Has("dawn")) return {Hex("#4a6a9a"), Hex("#f0b8a0"), Hex("#ffe0b0"), false, true};
-    if (w.Has("storm")) return {Hex("#2a2e34"), Hex("#6a7078"), Hex("#9aa0a8"), false, false};
-    return {Hex("#4a7ab8"), Hex("#cfe0e8"), Hex("#fff8e0"), false, false};
+    const auto& skies = Skies();
+    for (size_t i = 0; i + 1 < skies.size(); ++i)
+        if (w.Has(skies[i].word)) return skies[i].sky;
+    return skies.back().sky;
 }
 
 // A ridge line across the picture from fractal noise.
@@ -171,7 +237,7 @@ void Interior(CCanvas& c, const CWords& w, double x, double y, double W, double 
 
 void PaintScene(CCanvas& c, const std::string& words, std::uint64_t seed64, double x, double y,
                 double W, double H) {
-    const CWords w = Parse(words);
+    const CWords w = Parse(words, SceneWords());
     const auto seed = static_cast<std::uint32_t>(seed64);
     cairo_t* cr = c.cr();
     cairo_save(cr);
@@ -435,38 +501,65 @@ struct CLight {
     double clouds = 0.5;
 };
 
+// The light of the script pictures by time of day (and the abyss): the first whose word the
+// picture has, else the last (day). Colours: sky top, middle and horizon, sun, lit and dark
+// cloud, haze, ground, water; the share of the sky under cloud.
+struct CLightPalette {
+    std::string_view word;
+    C colours[9];
+    double clouds;
+    bool night = false, dusk = false, storm = false, abyss = false;
+};
+const std::vector<CLightPalette>& Lights() {
+    static const std::vector<CLightPalette> kLights = {
+        {.word = "abyss",
+         .colours = {Hex("#12060e"), Hex("#3a0c1a"), Hex("#8a2a1a"), Hex("#ff7030"), Hex("#c04a30"),
+                     Hex("#2a0a14"), Hex("#6a2420"), Hex("#1a0c10"), Hex("#3a1010")},
+         .clouds = 0.7,
+         .abyss = true},
+        {.word = "night",
+         .colours = {Hex("#050a1c"), Hex("#111a3a"), Hex("#2e3a62"), Hex("#f4f0dc"), Hex("#6a7498"),
+                     Hex("#10142a"), Hex("#2a3458"), Hex("#141c20"), Hex("#1a2a44")},
+         .clouds = 0.35,
+         .night = true},
+        {.word = "dusk",
+         .colours = {Hex("#221c48"), Hex("#7a3a5a"), Hex("#f08a4a"), Hex("#ffc070"), Hex("#ffb080"),
+                     Hex("#4a2a48"), Hex("#c07060"), Hex("#4a3a2a"), Hex("#6a4a5a")},
+         .clouds = 0.55,
+         .dusk = true},
+        {.word = "dawn",
+         .colours = {Hex("#3a5a8a"), Hex("#a0a0c0"), Hex("#f4c0a0"), Hex("#fff0c8"), Hex("#ffe0d0"),
+                     Hex("#7a7090"), Hex("#d8c0c0"), Hex("#4a5a3a"), Hex("#7a8aa8")},
+         .clouds = 0.45,
+         .dusk = true},
+        {.word = "storm",
+         .colours = {Hex("#1e2228"), Hex("#3a4048"), Hex("#6a7078"), Hex("#c0c8d0"), Hex("#8a9098"),
+                     Hex("#22262c"), Hex("#70767e"), Hex("#2e3a2a"), Hex("#3a4a58")},
+         .clouds = 0.95,
+         .storm = true},
+        {.word = "day",
+         .colours = {Hex("#2e5a9a"), Hex("#6a9ad0"), Hex("#d8e8f0"), Hex("#fffbe8"), Hex("#ffffff"),
+                     Hex("#9aaac0"), Hex("#c8d8e4"), Hex("#4a6a30"), Hex("#3a6a8a")},
+         .clouds = 0.4},
+    };
+    return kLights;
+}
+
 CLight LightFor(const CWords& w, CRng& rng) {
-    CLight l;
-    if (w.Has("abyss")) {
-        l = {Hex("#12060e"), Hex("#3a0c1a"), Hex("#8a2a1a"), Hex("#ff7030"), Hex("#c04a30"),
-             Hex("#2a0a14"), Hex("#6a2420"), Hex("#1a0c10"), Hex("#3a1010")};
-        l.abyss = true;
-        l.clouds = 0.7;
-    } else if (w.Has("night")) {
-        l = {Hex("#050a1c"), Hex("#111a3a"), Hex("#2e3a62"), Hex("#f4f0dc"), Hex("#6a7498"),
-             Hex("#10142a"), Hex("#2a3458"), Hex("#141c20"), Hex("#1a2a44")};
-        l.night = true;
-        l.clouds = 0.35;
-    } else if (w.Has("dusk")) {
-        l = {Hex("#221c48"), Hex("#7a3a5a"), Hex("#f08a4a"), Hex("#ffc070"), Hex("#ffb080"),
-             Hex("#4a2a48"), Hex("#c07060"), Hex("#4a3a2a"), Hex("#6a4a5a")};
-        l.dusk = true;
-        l.clouds = 0.55;
-    } else if (w.Has("dawn")) {
-        l = {Hex("#3a5a8a"), Hex("#a0a0c0"), Hex("#f4c0a0"), Hex("#fff0c8"), Hex("#ffe0d0"),
-             Hex("#7a7090"), Hex("#d8c0c0"), Hex("#4a5a3a"), Hex("#7a8aa8")};
-        l.dusk = true;
-        l.clouds = 0.45;
-    } else if (w.Has("storm")) {
-        l = {Hex("#1e2228"), Hex("#3a4048"), Hex("#6a7078"), Hex("#c0c8d0"), Hex("#8a9098"),
-             Hex("#22262c"), Hex("#70767e"), Hex("#2e3a2a"), Hex("#3a4a58")};
-        l.storm = true;
-        l.clouds = 0.95;
-    } else {
-        l = {Hex("#2e5a9a"), Hex("#6a9ad0"), Hex("#d8e8f0"), Hex("#fffbe8"), Hex("#ffffff"),
-             Hex("#9aaac0"), Hex("#c8d8e4"), Hex("#4a6a30"), Hex("#3a6a8a")};
-        l.clouds = 0.4;
-    }
+    const auto& lights = Lights();
+    const CLightPalette* p = &lights.back();
+    for (size_t i = 0; i + 1 < lights.size(); ++i)
+        if (w.Has(lights[i].word)) {
+            p = &lights[i];
+            break;
+        }
+    const C* k = p->colours;
+    CLight l{k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], k[8]};
+    l.night = p->night;
+    l.dusk = p->dusk;
+    l.storm = p->storm;
+    l.abyss = p->abyss;
+    l.clouds = p->clouds;
     l.sunX = rng.Range(0.18, 0.82);
     l.sunY = rng.Range(0.12, 0.32) + (l.dusk ? 0.14 : 0);
     l.clouds *= rng.Range(0.75, 1.25);
@@ -1019,42 +1112,46 @@ void Hall(CCanvas& c, const CWords& w, const CLight& l, double x, double y, doub
     if (l.night) c.FillRect(x, y, W, H, {0.05, 0.08, 0.25, 0.2});
 }
 
-// The script pictures' painter: one illustration from its words.
-void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed64, double x,
-                       double y, double W, double H) {
-    const CWords w = Parse(words);
-    const auto seed = static_cast<std::uint32_t>(seed64);
-    cairo_t* cr = c.cr();
-    CRng rng(seed64 ^ 0x51ed270bull);
-    CLight l = LightFor(w, rng);
-    cairo_save(cr);
-    c.Rect(x, y, W, H);
-    cairo_clip(cr);
-    if (w.Has("interior")) {
-        Hall(c, w, l, x, y, W, H, seed);
-        c.Vignette(x, y, W, H, 0.55);
-        cairo_restore(cr);
-        return;
-    }
-    const bool mountains = w.Has("mountains"), snow = w.Has("snow"), desert = w.Has("desert"),
-               sea = w.Has("sea") || w.Has("harbour"), lake = w.Has("lake"), abyss = l.abyss,
-               marsh = w.Has("marsh");
-    const double horizon = y + H * (w.Has("low") ? 0.7 : w.Has("high") ? 0.45 : 0.58);
-    PaintSky(c, l, x, y, W, horizon + 2, seed);
-    if (!abyss && !l.night && rng.Chance(0.6)) Birds(c, x, y, W, H, Shade(l.cloudDark, 0.5), rng);
+// One script picture being painted: its words and light, where it lies on the canvas, the
+// lines its layers stand on and the one random stream they all draw from in turn. The layers
+// are painted far to near, one member each.
+struct CIllustration {
+    CCanvas& c;
+    cairo_t* cr;
+    const CWords& w;
+    const CLight& l;
+    CRng& rng;
+    std::uint32_t seed;
+    double x, y, W, H;
+    bool mountains, snow, desert, sea, lake, abyss, marsh, water, lit;
+    double horizon, waterLine, ground;
+    C nearC;  // the nearest ranges' colour
 
-    // Ranges from far to near, each hazier the farther it is.
-    C nearC = desert  ? Hex("#a87a40")
-              : snow  ? Hex("#a8b4c4")
-              : abyss ? Hex("#1a0a10")
-                      : Hex("#2a3a30");
-    if (l.night)
-        nearC = Shade(nearC, 0.4);
-    else if (l.dusk)
-        nearC = Mix(nearC, Hex("#3a2030"), 0.35);
+    void Ranges() const;        // the ranges from far to near, each hazier the farther it is
+    void Chasm() const;         // the abyss: spires of black rock and a chasm glowing from below
+    void Land() const;          // the water, or the near ground: dunes or grassland
+    void Castles() const;       // a castle on the skyline, burning under siege
+    void Ruins() const;         // broken towers
+    void Settlements() const;   // a town, a village or a harbour town
+    void Ships() const;         // ships on the water and a pier
+    void Bridge() const;        // a bridge on its arches
+    void River() const;         // a river winding toward the viewer
+    void Forest() const;        // rows of trees and shafts of light
+    void Marsh() const;         // pools with the sky in them, and reeds
+    void DesertSights() const;  // an oasis, a pyramid
+    void Camp() const;          // tents around a fire
+    void Army() const;          // ranks of soldiers with banners
+    void Battle() const;        // fires, smoke and spears in the field
+    void Travellers() const;    // a few people on the road
+    void Dragon() const;        // a dragon in the sky
+    void Reflection() const;    // the water mirrors all of the above
+    void Foreground() const;    // dark rocks, grass or tree trunks framing the edges
+    void Weather() const;       // rain and lightning, snow, fog
+    void Atmosphere() const;    // haze at the horizon, the veil of the hour, vignette
+};
+
+void CIllustration::Ranges() const {
     int layers = mountains ? 5 : 4;
-    double waterLine = horizon + H * 0.02;
-    bool water = sea || lake;
     for (int i = 0; i < layers; ++i) {
         double t = i / (layers - 1.0);
         if (water && i >= layers - 1) break;  // the nearest range would stand in the water
@@ -1074,9 +1171,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
                       seed + i * 31u, col, l.sun, mountains || abyss, snowLine, snowC);
         Mist(c, x, W, base, H * 0.06, l.haze, 0.45 * (1 - t * 0.5));
     }
-    // Far castle or ruins on the skyline.
-    bool lit = l.night || l.dusk;
-    double ground = horizon + H * 0.06;
+}
+
+void CIllustration::Chasm() const {
     if (abyss) {
         // Spires of black rock and a chasm glowing from below.
         for (int i = 0; i < 7; ++i) {
@@ -1107,6 +1204,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
             Smoke(c, x + W * rng.Range(0.3, 0.6), ground + H * 0.1, H * 0.5, 30, {0.15, 0.05, 0.05},
                   rng);
     }
+}
+
+void CIllustration::Land() const {
     if (water) {
         C wc = l.water;
         c.FillRect(x, waterLine, W, y + H - waterLine, wc);
@@ -1134,7 +1234,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
             c.Grain(x, ground, W, y + H - ground, 0.14, seed + 401, 24, 5);
         }
     }
-    // The place itself.
+}
+
+void CIllustration::Castles() const {
     if (w.Has("castle")) {
         double s = H * (w.Has("big") ? 0.16 : 0.11);
         double cx = x + W * (w.Has("left") ? 0.28 : w.Has("right") ? 0.72 : rng.Range(0.4, 0.6));
@@ -1160,6 +1262,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
             c.RadialGlow(cx, cg - s * 0.6, s * 1.4, {1, 0.5, 0.15, 0.5}, {1, 0.3, 0.1, 0});
         }
     }
+}
+
+void CIllustration::Ruins() const {
     if (w.Has("ruins")) {
         C rc = Mix(Hex("#8a8478"), l.haze, 0.25);
         if (l.night) rc = Shade(rc, 0.45);
@@ -1170,6 +1275,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
             if (i % 2 == 0) c.FillRect(rx - 4, ground + H * 0.06 - rh - 5, W * 0.03 + 8, 5, rc);
         }
     }
+}
+
+void CIllustration::Settlements() const {
     if (w.Has("town") || w.Has("village") || w.Has("harbour")) {
         int n = w.Has("village") ? 7 : 16;
         double band = w.Has("harbour") ? waterLine - H * 0.005 : ground + H * 0.06;
@@ -1191,6 +1299,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
                       Mix(l.haze, {0.4, 0.4, 0.4}, 0.5), rng);
         }
     }
+}
+
+void CIllustration::Ships() const {
     if (w.Has("harbour") || sea) {
         int ships = w.Has("harbour") ? 4 : 2 + rng.Int(3);
         for (int i = 0; i < ships; ++i) {
@@ -1206,6 +1317,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
                            Hex("#3a2418"));
         }
     }
+}
+
+void CIllustration::Bridge() const {
     if (w.Has("bridge") && !water) {
         double by = ground + H * 0.12;
         c.FillRect(x + W * 0.3, by - 6, W * 0.4, 7, Hex("#6a5a48"));
@@ -1215,6 +1329,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
             cairo_fill(cr);
         }
     }
+}
+
+void CIllustration::River() const {
     if (w.Has("river") && !water) {
         C wc = l.water;
         cairo_move_to(cr, x + W * 0.46, ground + H * 0.04);
@@ -1234,6 +1351,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
                        {1, 1, 1, 0.25});
         cairo_restore(cr);
     }
+}
+
+void CIllustration::Forest() const {
     if (w.Has("forest") || marsh) {
         C tc = Mix(l.night ? Hex("#0c140e") : snow ? Hex("#2a3a34") : Hex("#1e3a22"), nearC, 0.2);
         for (int row = 0; row < 4; ++row) {
@@ -1265,6 +1385,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
                 cairo_fill(cr);
             }
     }
+}
+
+void CIllustration::Marsh() const {
     if (marsh) {
         for (int i = 0; i < 10; ++i) {  // pools with the sky in them
             double px = x + W * rng.Range(0, 1), py = ground + H * rng.Range(0.16, 0.38);
@@ -1282,6 +1405,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
             c.FillRect(rx, ry - rh, 1, rh, Shade(nearC, 0.8));
         }
     }
+}
+
+void CIllustration::DesertSights() const {
     if (desert && w.Has("oasis")) {
         double ox = x + W * rng.Range(0.3, 0.7), oy = ground + H * 0.16;
         cairo_save(cr);
@@ -1310,6 +1436,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
         c.Colour({0, 0, 0, 0.22});
         cairo_fill(cr);
     }
+}
+
+void CIllustration::Camp() const {
     if (w.Has("camp")) {
         for (int i = 0; i < 9; ++i) {
             double t = rng.Uniform();
@@ -1325,6 +1454,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
             Person(c, fx + (i - 2) * W * 0.035 + (i == 2 ? W * 0.05 : 0), fy + H * 0.02, H * 0.06,
                    {0.08, 0.06, 0.05, 1}, 0, rng);
     }
+}
+
+void CIllustration::Army() const {
     if (w.Has("army") || w.Has("battle") || w.Has("siege")) {
         for (int row = 0; row < 4; ++row) {
             double t = row / 3.0;
@@ -1343,6 +1475,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
                        rng.Chance(0.5) ? pal::kCinnabar : Hex("#2a4a8a"));
         }
     }
+}
+
+void CIllustration::Battle() const {
     if (w.Has("battle") || w.Has("fire")) {
         for (int i = 0; i < 5; ++i) {
             double fx = x + W * rng.Range(0.05, 0.95), fy = ground + H * rng.Range(0.06, 0.2);
@@ -1360,6 +1495,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
         cairo_set_line_width(cr, 1.4);
         cairo_stroke(cr);
     }
+}
+
+void CIllustration::Travellers() const {
     if (w.Has("travellers") || (!w.Has("army") && !w.Has("battle") && rng.Chance(0.4) && !water)) {
         int n = 1 + rng.Int(3);
         double px = x + W * rng.Range(0.2, 0.8), py = ground + H * rng.Range(0.2, 0.3);
@@ -1367,6 +1505,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
             Person(c, px + i * H * 0.03, py, H * 0.06, {0.08, 0.06, 0.05, 1},
                    i == 0 && rng.Chance(0.4) ? 3 : 1, rng);
     }
+}
+
+void CIllustration::Dragon() const {
     if (w.Has("dragon")) {
         double dx = x + W * rng.Range(0.55, 0.8), dy = y + H * 0.25, s = H * 0.14;
         cairo_move_to(cr, dx - s * 1.6, dy + s * 0.2);
@@ -1380,7 +1521,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
         c.Colour({0.08, 0.05, 0.06, 0.92});
         cairo_fill(cr);
     }
-    // Water mirrors all of the above.
+}
+
+void CIllustration::Reflection() const {
     if (water) {
         Reflect(c, x, W, waterLine, y + H, l.water, seed + 33);
         // The sun's (or moon's) path on the water.
@@ -1394,7 +1537,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
             }
         }
     }
-    // Framing foreground: dark rocks, grass or tree trunks at the edges.
+}
+
+void CIllustration::Foreground() const {
     if (!w.Has("open")) {
         C fg = Mix(nearC, Hex("#050403"), 0.6);
         int side = rng.Int(3);  // 0 left, 1 right, 2 both
@@ -1447,7 +1592,9 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
             }
         }
     }
-    // Weather.
+}
+
+void CIllustration::Weather() const {
     if (w.Has("rain") || l.storm) {
         for (int i = 0; i < 420; ++i) {
             double rx = x + rng.Range(0, W), ry = y + rng.Range(0, H);
@@ -1479,12 +1626,92 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
         }
     if (w.Has("fog"))
         c.VGradient(x, y + H * 0.3, W, H * 0.7, {1, 1, 1, 0}, {l.haze.r, l.haze.g, l.haze.b, 0.55});
-    // Atmosphere: haze at the horizon, the veil of the hour, vignette.
+}
+
+void CIllustration::Atmosphere() const {
     c.VGradient(x, horizon - H * 0.1, W, H * 0.14, {l.haze.r, l.haze.g, l.haze.b, 0},
                 {l.haze.r, l.haze.g, l.haze.b, 0.12});
     if (l.dusk) c.FillRect(x, y, W, H, {1, 0.5, 0.25, 0.07});
     if (l.night) c.FillRect(x, y, W, H, {0.08, 0.12, 0.32, 0.16});
     c.Vignette(x, y, W, H, 0.5);
+}
+
+// The script pictures' painter: one illustration from its words.
+void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed64, double x,
+                       double y, double W, double H) {
+    const CWords w = Parse(words, IllustrationWords());
+    const auto seed = static_cast<std::uint32_t>(seed64);
+    cairo_t* cr = c.cr();
+    CRng rng(seed64 ^ 0x51ed270bull);
+    CLight l = LightFor(w, rng);
+    cairo_save(cr);
+    c.Rect(x, y, W, H);
+    cairo_clip(cr);
+    if (w.Has("interior")) {
+        Hall(c, w, l, x, y, W, H, seed);
+        c.Vignette(x, y, W, H, 0.55);
+        cairo_restore(cr);
+        return;
+    }
+    const bool mountains = w.Has("mountains"), snow = w.Has("snow"), desert = w.Has("desert"),
+               sea = w.Has("sea") || w.Has("harbour"), lake = w.Has("lake"), abyss = l.abyss,
+               marsh = w.Has("marsh");
+    const double horizon = y + H * (w.Has("low") ? 0.7 : w.Has("high") ? 0.45 : 0.58);
+    PaintSky(c, l, x, y, W, horizon + 2, seed);
+    if (!abyss && !l.night && rng.Chance(0.6)) Birds(c, x, y, W, H, Shade(l.cloudDark, 0.5), rng);
+    // The nearest ranges' colour, darker at night and warmer at dusk and dawn.
+    C nearC = desert  ? Hex("#a87a40")
+              : snow  ? Hex("#a8b4c4")
+              : abyss ? Hex("#1a0a10")
+                      : Hex("#2a3a30");
+    if (l.night)
+        nearC = Shade(nearC, 0.4);
+    else if (l.dusk)
+        nearC = Mix(nearC, Hex("#3a2030"), 0.35);
+    CIllustration s{.c = c,
+                    .cr = cr,
+                    .w = w,
+                    .l = l,
+                    .rng = rng,
+                    .seed = seed,
+                    .x = x,
+                    .y = y,
+                    .W = W,
+                    .H = H,
+                    .mountains = mountains,
+                    .snow = snow,
+                    .desert = desert,
+                    .sea = sea,
+                    .lake = lake,
+                    .abyss = abyss,
+                    .marsh = marsh,
+                    .water = sea || lake,
+                    .lit = l.night || l.dusk,
+                    .horizon = horizon,
+                    .waterLine = horizon + H * 0.02,
+                    .ground = horizon + H * 0.06,
+                    .nearC = nearC};
+    s.Ranges();
+    s.Chasm();
+    s.Land();
+    s.Castles();
+    s.Ruins();
+    s.Settlements();
+    s.Ships();
+    s.Bridge();
+    s.River();
+    s.Forest();
+    s.Marsh();
+    s.DesertSights();
+    s.Camp();
+    s.Army();
+    s.Battle();
+    s.Travellers();
+    s.Dragon();
+    s.Reflection();
+    s.Foreground();
+    s.Weather();
+    s.Atmosphere();
     cairo_restore(cr);
 }
 
@@ -1507,6 +1734,7 @@ void ScrollFrame(CCanvas& c, const std::string& words, std::uint64_t seed) {
 }  // namespace
 
 void AddScenePictures(const CArt& art, CPictures& out) {
+    namespace res = valdane::res;
     const CRecipeFile& r = art.Recipe("scenes");
     auto add = [&](const std::string& entry, const std::string& pack, const std::string& family,
                    int w, int h, EKey key, const std::string& words,
@@ -1514,14 +1742,14 @@ void AddScenePictures(const CArt& art, CPictures& out) {
         out.push_back(MakePicture(entry, pack, family, w, h, key, words, std::move(draw)));
     };
     char buf[64];
-    for (int i = 0; i < 40; ++i) {
+    for (int i = res::kEventPicture.first; i <= res::kEventPicture.last; ++i) {
         std::snprintf(buf, sizeof buf, "%03d", i);
         std::string words = r.Get("events", buf, "day hills village");
         std::uint64_t seed = Hash64("event" + std::string(buf));
         add(std::string("cg\\event\\") + buf, packs::kEvents, "events", 360, 240, EKey::Magenta,
             words, [words, seed](CCanvas& c) { ScrollFrame(c, words, seed); });
     }
-    for (int i = 0; i < 120; ++i) {
+    for (int i = res::kScriptPicture.first; i <= res::kScriptPicture.last; ++i) {
         std::snprintf(buf, sizeof buf, "%03d", i);
         std::string words = r.Get("script", buf, "");
         if (words.empty()) {
@@ -1593,7 +1821,7 @@ void AddScenePictures(const CArt& art, CPictures& out) {
                 c.GoldFrame(0, 0, c.W(), c.H(), 2);
             });
     }
-    for (int i = 0; i < 5; ++i) {
+    for (int i = res::kSiegePicture.first; i <= res::kSiegePicture.last; ++i) {
         std::snprintf(buf, sizeof buf, "%02d", i);
         std::string words = r.Get("sieges", buf, "day castle big low");
         std::uint64_t seed = Hash64("cas" + std::string(buf));

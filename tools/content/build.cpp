@@ -15,9 +15,11 @@
 #include "bmp.h"
 #include "catalogue.h"
 #include "core/big5.h"
+#include "needed.h"
 #include "pack.h"
 #include "picture.h"
 #include "script_compiler.h"
+#include "vocabulary.h"
 
 namespace content {
 
@@ -59,6 +61,13 @@ bool PrepareArt(const std::string& contentDir, CArt& art, std::string& error) {
         CRecipeFile r;
         if (!ReadRecipe(contentDir + "/art/" + f, r, &error)) return false;
         art.recipes[f.substr(0, f.size() - 4)] = std::move(r);
+    }
+    if (auto problems = CheckRecipes(art); !problems.empty()) {
+        error.clear();
+        for (const auto& p : problems) error += (error.empty() ? "" : "\n") + p;
+        error +=
+            "\n" + std::to_string(problems.size()) + " problem(s) in the recipes, nothing drawn";
+        return false;
     }
     if (!art.recipes.count("map")) {
         error = contentDir + "/art/map.txt is missing";
@@ -140,36 +149,6 @@ std::string FamilyOfName(const std::string& name) {
 const std::set<std::string> kCoveredFamilies = {
     "map",   "screens",  "dialogs", "faces",  "figures",   "engun",       "events",
     "items", "soldiers", "castles", "months", "script-cg", "battle-icons"};
-
-// Sizes the screens expect of a picture (0 = any size up to the screen's).
-std::pair<int, int> ExpectedSize(const std::string& name) {
-    static const std::map<std::string, std::pair<int, int>> kFixed = {
-        {"kuni_red", {1100, 424}},
-        {"kuni_blue", {1100, 424}},
-        {"kuni_yellow", {1100, 424}},
-        {"checkmap", {640, 480}},
-        {"new_game_bg", {640, 480}},
-        {"main_bg", {640, 480}},
-        {"flag", {115, 135}},
-        {"title_bg", {640, 480}},
-        {"load_bg", {640, 480}},
-        {"option_bg", {640, 480}},
-        {"construction", {640, 480}},
-        {"main_up_frame", {599, 98}},
-        {"main_down_frame", {630, 116}},
-        {"main_icon", {168, 15}},
-        {"select_warrior_stage_bg", {640, 480}},
-        {"face_to_face_stage_bg", {640, 480}},
-        {"face_to_face_left_frame", {545, 126}},
-        {"face_to_face_right_frame", {545, 126}},
-    };
-    auto it = kFixed.find(name);
-    if (it != kFixed.end()) return it->second;
-    std::string fam = FamilyOfName(name);
-    if (fam == "faces") return {76, 92};
-    if (fam == "items") return {128, 128};
-    return {0, 0};
-}
 
 struct CVerifier {
     std::vector<std::string> misses;
@@ -311,122 +290,65 @@ int Verify(const std::string& data, const std::string& contentDir) {
     std::map<std::string, const CCatalogueRow*> byName;
     for (const auto& r : catalogue) byName[r.name] = &r;
 
-    // Every name the program and its tables use, by kind.
-    std::vector<std::pair<int, std::string>> needed;
-    auto need = [&](int kind, const std::string& n) { needed.push_back({kind, n}); };
     char buf[64];
     auto fmt = [&](const char* f, int n) {
         std::snprintf(buf, sizeof buf, f, n);
         return std::string(buf);
     };
-    for (const char* n : {"title_bg",
-                          "title_frame",
-                          "new_game_hi_btn",
-                          "load_game_hi_btn",
-                          "option_game_hi_btn",
-                          "new_game_dk_btn",
-                          "load_game_dk_btn",
-                          "option_game_dk_btn",
-                          "new_game_bg",
-                          "main_bg",
-                          "newgame_up_frame",
-                          "newgame_down_frame",
-                          "main_up_frame",
-                          "main_down_frame",
-                          "main_icon",
-                          "message_frame",
-                          "dialog_frame",
-                          "load_bg",
-                          "option_bg",
-                          "construction",
-                          "kuni_red",
-                          "kuni_blue",
-                          "kuni_yellow",
-                          "checkmap",
-                          "flag",
-                          "select_warrior_stage_bg",
-                          "select_warrior_face_frame",
-                          "select_warrior_exit",
-                          "select_warrior_left_info_frame",
-                          "select_warrior_right_info_frame",
-                          "select_warrior_face_frame2",
-                          "select_tactics_ka-ten",
-                          "tactic_sel",
-                          "w_03a2",
-                          "pon_dai",
-                          "face_to_face_stage_bg",
-                          "face_to_face_left_frame",
-                          "face_to_face_right_frame",
-                          "script_down_w_f",
-                          "select_command_dlg",
-                          "select_money_dlg",
-                          "select_quantity_dlg",
-                          "select_soldier_num_dlg",
-                          "select_post_dlg",
-                          "change_post_dlg",
-                          "army_info_dlg",
-                          "country_info_dlg",
-                          "warrior_info_dlg",
-                          "soldier_info_dlg",
-                          "mazic_info_dlg",
-                          "useed_item",
-                          "save_load_dlg",
-                          "option_dlg",
-                          "select_warrior_dlg",
-                          "select_warrior_info_dlg",
-                          "select_waza_dlg",
-                          "check_button_on",
-                          "check_button_off",
-                          "ability_mark",
-                          "waza1_btn_normal",
-                          "waza2_btn_normal",
-                          "waza3_btn_normal",
-                          "waza_btn_push",
-                          "waza_btn_hilight"})
-        need(1, n);
-    for (const char* b :
-         {"ok", "cancel", "up", "down", "set", "close", "data", "all", "status", "info", "warrior"})
-        for (const char* s : {"_btn_normal", "_btn_push", "_btn_hilight"})
-            need(1, std::string(b) + s);
-    for (const char* b : {"quit", "next"})
-        for (const char* s : {"_btn_normal", "_btn_push"}) need(1, std::string(b) + s);
-    for (int m = 1; m <= 12; ++m) need(1, fmt("Month%02d", m));
-    for (int e = 0; e < 40; ++e) need(1, fmt("Event%03d", e));
-    for (int k = 1; k <= 11; ++k) need(1, fmt("pon%02d", k)), need(1, fmt("pon%02da", k));
-    for (int d = 0; d < 10; ++d) need(1, fmt("battle_font_%d", d));
-    for (int c = 0; c < 5; ++c) need(1, fmt("cas%02d", c));
-    for (int c = 0; c < 120; ++c) need(1, fmt("script_cg%03d", c));
-    std::set<int> faces, figures, castles;
-    for (const auto& w : art.world.warriors) {
-        if (w.face != 999) faces.insert(w.face);
-        if (w.figure != 999) figures.insert(w.figure);
-    }
-    for (int f : faces) need(1, fmt("Face%03d", f));
-    for (int f : figures) need(1, fmt("Figure%03d", f));
-    for (const auto& c : art.world.countries) castles.insert(c.castle);
-    for (int c : castles) need(1, fmt("castle%02d", c));
-    for (const auto& i : art.world.items) need(1, fmt("Item%02d", i.id));
-    for (const auto& s : art.world.soldiers) need(1, fmt("soldier_%03d", s.id));
-    for (int w : ReinforcementWarriors()) need(1, fmt("engun%03d", w));
-    for (int e = 0; e <= 40; ++e) need(2, fmt("script_effect%d", e));
-    for (int m = 2; m <= 26; ++m) need(3, fmt("script_sound%d", m));
-    for (const char* m : {"bgm_title", "bgm_newgame", "bgm_opening", "bgm_main1", "bgm_main2",
-                          "bgm_main3", "bgm_gameover"})
-        need(3, m);
-    for (const char* m : {"opening", "ending", "gameover", "move00", "move17", "move21", "move31"})
-        need(4, m);
+    const std::vector<CNeededName> needed = NeededNames(art.world);
 
     CPackReader images;
     bool imagesOpen = images.Open(data + "/01", &error);
     if (!imagesOpen) v.Miss("image packs: " + error);
-    for (const auto& [kind, name] : needed) {
-        auto it = byName.find(name);
-        if (it == byName.end()) {
-            v.Miss("catalogue: no row for '" + name + "'");
+    // Pictures read from the image packs: the entry is there and is a readable bitmap of the
+    // size the screens expect.
+    auto checkPicture = [&](const std::string& what, const std::string& entry,
+                            std::pair<int, int> want) {
+        const CPackEntry* e = images.Find(entry);
+        if (!e) {
+            v.Miss(what + "entry '" + entry + "' is not in index.dat");
+            return;
+        }
+        std::string why;
+        auto bytes = images.Read(*e, &why);
+        if (!bytes) {
+            v.Miss(what + why);
+            return;
+        }
+        auto img = DecodeBmp(*bytes, &why);
+        if (!img) {
+            v.Miss(what + "not a readable bitmap (" + why + ")");
+            return;
+        }
+        if (want.first && (img->width != want.first || img->height != want.second))
+            v.Miss(what + std::to_string(img->width) + " x " + std::to_string(img->height) +
+                   ", expected " + std::to_string(want.first) + " x " +
+                   std::to_string(want.second));
+        else if (img->width > 1200 || img->height > 1000)
+            v.Miss(what + "implausibly large");
+    };
+    // Every name the program uses has its catalogue row of the right kind; the battle's own
+    // entries are in the image packs once their family is made.
+    size_t pending = 0;
+    for (const auto& n : needed) {
+        if (n.entry) {
+            if (!kCoveredFamilies.count(n.family))
+                ++pending;
+            else if (n.kind != 1 && !FileExists(data + "/05/" + n.name))
+                v.Miss("sound file '" + n.name + "' is not in the sound folder");
+            else if (n.kind == 1 && imagesOpen)
+                checkPicture("battle picture '" + n.name + "': ", n.name, {0, 0});
             continue;
         }
-        if (it->second->kind != kind)
-            v.Miss("catalogue: '" + name + "' has kind " + std::to_string(it->second->kind));
+        auto it = byName.find(n.name);
+        if (it == byName.end()) {
+            v.Miss("catalogue: no row for '" + n.name + "'");
+            continue;
+        }
+        if (it->second->kind != n.kind)
+            v.Miss("catalogue: '" + n.name + "' has kind " + std::to_string(it->second->kind));
+        // Sound effects, music and movies are made by a later part of the pipeline.
+        if (n.kind != 1) ++pending;
     }
     // Every image row of a finished family resolves to a readable picture of its size.
     std::map<std::string, int> checked;
@@ -435,29 +357,7 @@ int Verify(const std::string& data, const std::string& contentDir) {
         std::string fam = FamilyOfName(row.name);
         if (!kCoveredFamilies.count(fam) || !imagesOpen) continue;
         ++checked[fam];
-        const CPackEntry* e = images.Find(row.file);
-        if (!e) {
-            v.Miss("'" + row.name + "': entry '" + row.file + "' is not in index.dat");
-            continue;
-        }
-        std::string why;
-        auto bytes = images.Read(*e, &why);
-        if (!bytes) {
-            v.Miss("'" + row.name + "': " + why);
-            continue;
-        }
-        auto img = DecodeBmp(*bytes, &why);
-        if (!img) {
-            v.Miss("'" + row.name + "': not a readable bitmap (" + why + ")");
-            continue;
-        }
-        auto want = ExpectedSize(row.name);
-        if (want.first && (img->width != want.first || img->height != want.second))
-            v.Miss("'" + row.name + "' is " + std::to_string(img->width) + " x " +
-                   std::to_string(img->height) + ", expected " + std::to_string(want.first) +
-                   " x " + std::to_string(want.second));
-        else if (img->width > 1200 || img->height > 1000)
-            v.Miss("'" + row.name + "' is implausibly large");
+        checkPicture("'" + row.name + "': ", row.file, ExpectedSize(row.name));
     }
     // Scripts the program reads by entry name, and the pictures and faces they use.
     CPackReader scripts;
@@ -493,8 +393,10 @@ int Verify(const std::string& data, const std::string& contentDir) {
     for (const auto& m : v.misses) std::fprintf(stderr, "miss: %s\n", m.c_str());
     int total = 0;
     for (auto& [f, n] : checked) total += n;
-    std::printf("verify: %d pictures of %zu families checked, %zu names needed, %zu miss(es)\n",
-                total, checked.size(), needed.size(), v.misses.size());
+    std::printf(
+        "verify: %d pictures of %zu families checked, %zu names needed (%zu of unfinished "
+        "families not yet drawn), %zu miss(es)\n",
+        total, checked.size(), needed.size(), pending, v.misses.size());
     return v.misses.empty() ? 0 : 1;
 }
 

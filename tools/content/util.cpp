@@ -233,6 +233,8 @@ bool ReadRecipe(const std::string& path, CRecipeFile& out, std::string* error) {
         if (l.empty()) continue;
         if (l.front() == '[' && l.back() == ']') {
             out.sections.push_back({l.substr(1, l.size() - 2), {}});
+            out.sectionLine.push_back(static_cast<int>(i + 1));
+            out.lineOf.emplace_back();
             out.order.push_back(out.sections.back().first);
             continue;
         }
@@ -244,6 +246,7 @@ bool ReadRecipe(const std::string& path, CRecipeFile& out, std::string* error) {
             return false;
         }
         out.sections.back().second.push_back({Trim(l.substr(0, eq)), Trim(l.substr(eq + 1))});
+        out.lineOf.back().push_back(static_cast<int>(i + 1));
     }
     return true;
 }

@@ -59,6 +59,8 @@ struct CRecipeFile {
     std::string path;
     std::vector<std::string> order;  // section names in file order
     std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> sections;
+    std::vector<int> sectionLine;          // the line of each section's header
+    std::vector<std::vector<int>> lineOf;  // the line of each of a section's entries
     const std::vector<std::pair<std::string, std::string>>* Section(const std::string& name) const;
     std::string Get(const std::string& section, const std::string& key,
                     const std::string& fallback = "") const;
