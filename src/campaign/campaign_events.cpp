@@ -190,10 +190,13 @@ int CCampaign::SecondYearStep() {
     for (int i = 0; i < 6; ++i) f[i] = army(i);
     bool applies[6];
     applies[0] = available(f[0]) && hasRoom(f[0]);
-    applies[1] = w2 && w2->m_Health > 0 && available(f[1]);
+    // W2 leaves F2 (and may go on to F3), and W4 leaves F5, only while they still serve
+    // there: one persuaded into another faction in the first year stays where she is.
+    auto serves = [](CWarrior* w, CArmy* a) { return w && a && w->m_Army == a->m_Id; };
+    applies[1] = w2 && w2->m_Health > 0 && available(f[1]) && serves(w2, f[1]);
     applies[2] = applies[1] && available(f[2]) && hasRoom(f[2]);
     applies[3] = available(f[3]) && hasRoom(f[3]);
-    applies[4] = available(f[4]);
+    applies[4] = available(f[4]) && serves(w4, f[4]);
     applies[5] = available(f[5]) && hasRoom(f[5]);
 
     CArmy* player = g.PlayerArmy();
@@ -238,8 +241,7 @@ int CCampaign::SecondYearStep() {
         }
     }
     if (applies[1]) {
-        int slot = f[1]->SlotOf(w2->m_Id);
-        if (slot >= 0) f[1]->m_Members[slot] = 999;
+        RemoveFromArmy(f[1], w2);
         w2->m_Army = 43;
         f[1]->CompactMembers();
         announce(f[1], w2->m_Name + std::string("離開了"_b5) + f[1]->m_Name + std::string("。"_b5));
@@ -260,9 +262,10 @@ int CCampaign::SecondYearStep() {
     }
     if (w4) {
         if (applies[4]) {
+            RemoveFromArmy(f[4], w4);
             w4->m_Army = CWarrior::kFree;
             f[4]->CompactMembers();
-        } else {
+        } else if (!available(f[4])) {
             w4->m_Health = 0;
         }
     }

@@ -18,7 +18,11 @@ std::string CheckCampaignInvariants(CGameMain& g, bool afterYearTurn) {
         CArmy* a = living(id);
         if (!a) continue;
         for (int m : a->m_Members) {
-            if (m == 999 || !g.GetWarrior(m)) continue;
+            CWarrior* w = g.GetWarrior(m);
+            if (!w) continue;
+            if (w->m_Army != id)
+                return Format("warrior %d %s stands in the slots of faction %d but serves %d", m,
+                              name(w->m_Name), id, w->m_Army);
             auto [it, fresh] = seat.emplace(m, id);
             if (!fresh && it->second != id)
                 return Format("warrior %d stands in the slots of factions %d and %d", m, it->second,

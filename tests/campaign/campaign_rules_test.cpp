@@ -5,6 +5,7 @@
 #include "campaign/campaign.h"
 #include "campaign/invariants.h"
 #include "campaign/story_names.h"
+#include "core/big5.h"
 #include "core/big5_literal.h"
 #include "core/random.h"
 
@@ -41,9 +42,13 @@ class CampaignTest : public ::testing::Test {
     }
     CArmy* A(int id) { return g.GetArmy(id); }
     CWarrior* W(int id) { return g.GetWarrior(id); }
-    // Empties a faction and seats the given warriors in its slots from slot 0.
+    // Empties a faction and seats the given warriors in its slots from slot 0, taking them
+    // out of the slots they held elsewhere.
     void Seat(CArmy* a, std::vector<int> ids) {
         for (int& m : a->m_Members) m = 999;
+        for (CArmy& other : g.m_ArmyList.Records())
+            for (int& m : other.m_Members)
+                if (std::find(ids.begin(), ids.end(), m) != ids.end()) m = 999;
         for (size_t i = 0; i < ids.size(); ++i) {
             a->m_Members[i] = ids[i];
             W(ids[i])->m_Army = a->m_Id;
@@ -371,6 +376,8 @@ TEST_F(CampaignTest, SecondYearStoryMoves) {
 
     screen.news.clear();
     w[1]->m_Soldiers = 300;
+    f[1]->m_Diplomat = w[1]->m_Id;  // posts they hold go with them
+    f[4]->m_Domestic = w[3]->m_Id;
     EXPECT_EQ(rules.SecondYearStep(), -1);
     EXPECT_GE(f[0]->SlotOf(w[0]->m_Id), 0);
     EXPECT_EQ(w[0]->m_Army, f[0]->m_Id);
@@ -378,11 +385,48 @@ TEST_F(CampaignTest, SecondYearStoryMoves) {
     EXPECT_LT(f[1]->SlotOf(w[1]->m_Id), 0);  // she left her old faction ...
     EXPECT_GE(f[2]->SlotOf(w[1]->m_Id), 0);  // ... for the third one
     EXPECT_EQ(w[1]->m_Army, f[2]->m_Id);
+    EXPECT_EQ(f[1]->m_Diplomat, 999);
     EXPECT_GE(f[3]->SlotOf(w[2]->m_Id), 0);
     EXPECT_EQ(w[3]->m_Army, CWarrior::kFree);
+    EXPECT_LT(f[4]->SlotOf(w[3]->m_Id), 0);
+    EXPECT_EQ(f[4]->m_Domestic, 999);
     EXPECT_GE(player->SlotOf(w[4]->m_Id), 0);
     // Four announcements: the fifth move is silent and the sixth joins the player's own faction.
     EXPECT_EQ(screen.news.size(), 4u);
+    EXPECT_EQ(CheckCampaignInvariants(g, false), "");
+}
+
+TEST_F(CampaignTest, SecondYearMovesPassOverWarriorsPersuadedAway) {
+    CWarrior* w2 = g.GetWarriorByName(kSecondYearWarriors[1]);
+    CWarrior* w4 = g.GetWarriorByName(kSecondYearWarriors[3]);
+    CArmy* f2 = g.GetArmyByName(kSecondYearFactions[1]);
+    CArmy* f3 = g.GetArmyByName(kSecondYearFactions[2]);
+    CArmy* f5 = g.GetArmyByName(kSecondYearFactions[4]);
+    // In the first year W2 was persuaded into faction 1 and W4 into faction 2.
+    auto persuade = [&](CWarrior* w, CArmy* from, CArmy* to) {
+        from->m_Members[from->SlotOf(w->m_Id)] = 999;
+        from->CompactMembers();
+        int slot = to->SlotOf(999);
+        ASSERT_GE(slot, 0);
+        to->m_Members[slot] = w->m_Id;
+        w->m_Army = to->m_Id;
+    };
+    persuade(w2, f2, A(1));
+    persuade(w4, f5, A(2));
+    A(1)->m_Strategist = w2->m_Id;
+    g.m_EventDone[2] = 1;
+    screen.news.clear();
+
+    EXPECT_EQ(rules.SecondYearStep(), -1);
+    EXPECT_EQ(w2->m_Army, 1);
+    EXPECT_GE(A(1)->SlotOf(w2->m_Id), 0);
+    EXPECT_EQ(A(1)->m_Strategist, w2->m_Id);
+    EXPECT_LT(f3->SlotOf(w2->m_Id), 0);
+    EXPECT_EQ(w4->m_Army, 2);
+    EXPECT_GE(A(2)->SlotOf(w4->m_Id), 0);
+    EXPECT_GT(w4->m_Health, 0);
+    for (const std::string& text : screen.news)  // no "left" or "joined" news for her
+        EXPECT_EQ(text.find(w2->m_Name), std::string::npos) << Big5ToUtf8(text);
     EXPECT_EQ(CheckCampaignInvariants(g, false), "");
 }
 
