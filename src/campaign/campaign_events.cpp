@@ -55,12 +55,12 @@ std::string CCampaign::NewsPictureName(int n) {
 
 void CCampaign::RandomCountryEvent() {
     int c = std::min(Random(40), 39);
-    CCountry* country = g.GetCountry(c);
-    CArmy* o = country ? g.GetArmy(country->m_Owner) : nullptr;
+    CCountry* country = m_Game.GetCountry(c);
+    CArmy* o = country ? m_Game.GetArmy(country->m_Owner) : nullptr;
     if (!o) return;
-    int k = g.m_CountryList.CountOwned(o) / 2;
+    int k = m_Game.m_CountryList.CountOwned(o) / 2;
     if (k > 1 && Random(k) != 0) return;  // owners of many countries are visited less often
-    int n = kEventCalendar[g.Month() - 1][Random(2)];
+    int n = kEventCalendar[m_Game.Month() - 1][Random(2)];
     if (n < 0) return;
     ApplyCountryEvent(n, country, o);
 }
@@ -80,8 +80,8 @@ void CCampaign::ApplyCountryEvent(int n, CCountry* c, CArmy* o) {
             o->CompactMembers();
             leaver->m_Army = CWarrior::kFree;
             CWarrior* speaker = RandomMember(o);
-            Announce(Format("%s的%s%s"_b5, o->m_Name, leaver->m_Name, g.Phrase(speaker, 20)), 3000,
-                     speaker, NewsPictureName(1));
+            Announce(Format("%s的%s%s"_b5, o->m_Name, leaver->m_Name, m_Game.Phrase(speaker, 20)),
+                     3000, speaker, NewsPictureName(1));
             return;
         }
         case 3:
@@ -144,29 +144,29 @@ void CCampaign::ApplyCountryEvent(int n, CCountry* c, CArmy* o) {
     if (text == std::end(kEventTexts)) return;
     if (IsPlayer(o)) {
         CWarrior* speaker = RandomMember(o);
-        std::string line = g.Phrase(speaker, text->phrase);
+        std::string line = m_Game.Phrase(speaker, text->phrase);
         Announce(text->namesCountry ? c->m_Name + line : line, 3000, speaker, NewsPictureName(n));
     } else {
         CWarrior* ruler = PlayerRuler();
         CWarrior* messenger =
-            ruler ? g.m_WarriorList.SoldierTypeFigure(ruler->m_SoldierType) : nullptr;
+            ruler ? m_Game.m_WarriorList.SoldierTypeFigure(ruler->m_SoldierType) : nullptr;
         CNews news;
         news.m_Speaker = messenger;
         news.m_Text = c->m_Name + std::string(text->others);
         news.m_QueuedAt = TickCount();
         news.m_Duration = 3000;
         m_Screen->OnNews(news);
-        g.m_NewsQueue.Add(std::move(news));
+        m_Game.m_NewsQueue.Add(std::move(news));
     }
 }
 
 bool CCampaign::BranchMilestoneCheck() {
-    int n = g.m_CountryList.CountOwned(g.PlayerArmy());
+    int n = m_Game.m_CountryList.CountOwned(m_Game.PlayerArmy());
     static constexpr int kBranches[] = {12, 16, 26, 31, 36, 39};
     for (int i = 0; i < 6; ++i) {
-        if (n >= kBranches[i] && !g.m_BranchDone[i]) {
-            g.m_Branch = i;
-            g.m_BranchStep = 0;
+        if (n >= kBranches[i] && !m_Game.m_BranchDone[i]) {
+            m_Game.m_Branch = i;
+            m_Game.m_BranchStep = 0;
             m_Screen->ChangeScene({CSceneRequest::EKind::BranchScene});
             return true;
         }
@@ -175,8 +175,8 @@ bool CCampaign::BranchMilestoneCheck() {
 }
 
 int CCampaign::SecondYearStep() {
-    auto warrior = [&](int i) { return g.GetWarriorByName(kSecondYearWarriors[i]); };
-    auto army = [&](int i) { return g.GetArmyByName(kSecondYearFactions[i]); };
+    auto warrior = [&](int i) { return m_Game.GetWarriorByName(kSecondYearWarriors[i]); };
+    auto army = [&](int i) { return m_Game.GetArmyByName(kSecondYearFactions[i]); };
     auto available = [](CArmy* a) { return a && !a->IsDestroyed(); };
     auto hasRoom = [](CArmy* a) { return a && a->SlotOf(999) >= 0; };
 
@@ -199,7 +199,7 @@ int CCampaign::SecondYearStep() {
     applies[4] = available(f[4]) && serves(w4, f[4]);
     applies[5] = available(f[5]) && hasRoom(f[5]);
 
-    CArmy* player = g.PlayerArmy();
+    CArmy* player = m_Game.PlayerArmy();
     if (player) {
         bool playerApplies = false;
         for (int i = 0; i < 6; ++i) {
@@ -208,8 +208,8 @@ int CCampaign::SecondYearStep() {
                 break;
             }
         }
-        if (!g.m_EventDone[2] && player->m_EventTable[2] != 999) {
-            g.m_EventDone[2] = 1;
+        if (!m_Game.m_EventDone[2] && player->m_EventTable[2] != 999) {
+            m_Game.m_EventDone[2] = 1;
             if (playerApplies) return player->m_EventTable[2];
         }
     }
@@ -223,8 +223,9 @@ int CCampaign::SecondYearStep() {
     auto announce = [&](CArmy* a, const std::string& text) {
         if (!IsPlayer(a)) {
             CWarrior* ruler = PlayerRuler();
-            Announce(text, 2000,
-                     ruler ? g.m_WarriorList.SoldierTypeFigure(ruler->m_SoldierType) : nullptr);
+            Announce(
+                text, 2000,
+                ruler ? m_Game.m_WarriorList.SoldierTypeFigure(ruler->m_SoldierType) : nullptr);
         }
     };
     auto joinedCamp = [](CWarrior* w, CArmy* a) {
@@ -248,7 +249,7 @@ int CCampaign::SecondYearStep() {
     }
     if (applies[2]) {
         join(w2, f[2]);
-        int excess = g.m_ArmyList.TotalSoldiers(f[2], g.m_WarriorList) - 10000;
+        int excess = m_Game.m_ArmyList.TotalSoldiers(f[2], m_Game.m_WarriorList) - 10000;
         if (excess > 0) w2->m_Soldiers = std::max(w2->m_Soldiers - excess, 0);
         announce(f[2], w2->m_Name + std::string("加入了"_b5) + f[2]->m_Name + std::string("。"_b5));
     }

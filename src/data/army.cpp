@@ -76,7 +76,6 @@ void CArmy::Serialize(CArchive& ar) {
 }
 
 void CArmyList::Load(const CDataContext& ctx) {
-    m_GameMain = ctx.owner;
     if (ctx.images && !m_Flag) m_Flag = ctx.Image("flag", EImageUse::Sprite);
     auto table = ctx.Open(kTableFactions);
     if (!table) return;

@@ -47,7 +47,6 @@ void CCountry::Serialize(CArchive& ar) {
 }
 
 bool CCountryList::Load(const CDataContext& ctx) {
-    m_GameMain = ctx.owner;
     if (ctx.images) {
         static constexpr const char* kSheets[] = {"kuni_blue", "kuni_yellow", "kuni_red"};
         for (int i = 0; i < 3; ++i) {

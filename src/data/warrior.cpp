@@ -96,7 +96,6 @@ void TrainTroop(CWarrior* w, int points, bool byPlayer, CSoldierList& soldiers) 
 }
 
 void CWarriorList::Load(const CDataContext& ctx) {
-    m_GameMain = ctx.owner;
     auto table = ctx.Open(kTableWarriors);
     if (!table) return;
     table->ForEachRecord([&](CFieldCursor& c) {
