@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "campaign/game_main.h"
+#include "core/saturate.h"
 
 namespace valdane {
 
@@ -176,19 +177,19 @@ class CCampaign {
 
 // Progress counters (see CWarrior::ApplyGrowth): "+n Force progress" and so on.
 inline void GrowForce(CWarrior* w, int n) {
-    if (w) w->m_GrowForce += n;
+    if (w) w->m_GrowForce = AddSaturated(w->m_GrowForce, n);
 }
 inline void GrowIntellect(CWarrior* w, int n) {
-    if (w) w->m_GrowIntellect += n;
+    if (w) w->m_GrowIntellect = AddSaturated(w->m_GrowIntellect, n);
 }
 inline void GrowCharm(CWarrior* w, int n) {
-    if (w) w->m_GrowCharm += n;
+    if (w) w->m_GrowCharm = AddSaturated(w->m_GrowCharm, n);
 }
 inline void GrowDiplomacy(CWarrior* w, int n) {
-    if (w) w->m_GrowDiplomacy += n;
+    if (w) w->m_GrowDiplomacy = AddSaturated(w->m_GrowDiplomacy, n);
 }
 inline void GrowLoyalty(CWarrior* w, int n) {
-    if (w) w->m_GrowLoyalty += n;
+    if (w) w->m_GrowLoyalty = AddSaturated(w->m_GrowLoyalty, n);
 }
 
 }  // namespace valdane

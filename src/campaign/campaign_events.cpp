@@ -85,14 +85,14 @@ void CCampaign::ApplyCountryEvent(int n, CCountry* c, CArmy* o) {
             return;
         }
         case 3:
-            c->m_Power = std::min(c->m_Power + 4 + Random(10), 200);
+            c->m_Power = std::min(AddSaturated(c->m_Power, 4 + Random(10)), 200);
             break;
         case 4:
         case 5:
         case 6:
         case 7: {
             int& produce = c->m_Produce[n - 4];
-            produce = std::min(produce + Random(2), 10);
+            produce = std::min(AddSaturated(produce, Random(2)), 10);
             break;
         }
         case 9:
@@ -100,7 +100,7 @@ void CCampaign::ApplyCountryEvent(int n, CCountry* c, CArmy* o) {
         case 11:
         case 12: {
             int& stock = o->m_Stock[n - 9];
-            stock = std::min(stock + 10 + Random(30), 999);
+            stock = std::min(AddSaturated(stock, 10 + Random(30)), 999);
             break;
         }
         case 13:
@@ -119,10 +119,10 @@ void CCampaign::ApplyCountryEvent(int n, CCountry* c, CArmy* o) {
             break;
         case 15:
             if (!alive) break;
-            for (CWarrior* w : members) w->m_Health += 5 + Random(10);
+            for (CWarrior* w : members) w->m_Health = AddSaturated(w->m_Health, 5 + Random(10));
             break;
         case 17:
-            c->m_Power = std::max(c->m_Power - 4 - Random(10), 0);
+            c->m_Power = std::max(AddSaturated(c->m_Power, -4 - Random(10)), 0);
             break;
         case 18:
             for (int& produce : c->m_Produce)
@@ -131,7 +131,7 @@ void CCampaign::ApplyCountryEvent(int n, CCountry* c, CArmy* o) {
         case 20:
             if (!alive) break;
             for (CWarrior* w : members) {
-                w->m_Health = std::max(w->m_Health - 5 - Random(10), 0);
+                w->m_Health = std::max(AddSaturated(w->m_Health, -5 - Random(10)), 0);
                 if (w->m_Soldiers > 0 && w->m_Soldiers / 4 > 0)
                     w->m_Soldiers -= Random(w->m_Soldiers / 4);
             }

@@ -237,13 +237,14 @@ void CCampaign::TradeTurn(CArmy* f) {
                 dearest = good;
         }
         int& money = f->m_Stock[f->m_Currency];
-        money += static_cast<int>(m_Game.m_Market.Price(dearest) * f->m_Stock[dearest] / 2);
+        money = AddSaturated(
+            money, DoubleToIntSaturated(m_Game.m_Market.Price(dearest) * f->m_Stock[dearest] / 2));
         f->m_Stock[dearest] /= 2;
         double price = m_Game.m_Market.Price(cheapest);
         if (price > 0.0) {
-            int q = static_cast<int>(money / (price * 3));
-            money -= static_cast<int>(price * q);
-            f->m_Stock[cheapest] += q;
+            int q = DoubleToIntSaturated(money / (price * 3));
+            money = AddSaturated(money, -static_cast<long long>(price * q));
+            f->m_Stock[cheapest] = AddSaturated(f->m_Stock[cheapest], q);
         }
     }
     // Ruler first, then the others by ascending force.
@@ -357,18 +358,19 @@ void CCampaign::StrategyTurn(CArmy* f) {
             int gain, cap;
             if (n < 6) {
                 gain = skill < 6 ? 1 : std::max(Random(3), 1);
-                if (k->m_Barrier + gain > 6) gain = 1;
+                if (AddSaturated(k->m_Barrier, gain) > 6) gain = 1;
                 cap = 6;
             } else if (n < 16) {
                 gain = skill < 9 ? std::max(Random(3), 1) : std::max(Random(4), 1);
-                if (k->m_Barrier + gain > 12) gain = 1;
+                if (AddSaturated(k->m_Barrier, gain) > 12) gain = 1;
                 cap = 12;
             } else {
                 gain = skill < 13 ? std::max(Random(4), 1) : std::max(Random(5), 1);
-                if (k->m_Barrier + gain > 12) gain = 1;  // kept as the rulers have always done
+                if (AddSaturated(k->m_Barrier, gain) > 12)
+                    gain = 1;  // kept as the rulers have always done
                 cap = 20;
             }
-            k->m_Barrier = std::min(k->m_Barrier + gain, cap);
+            k->m_Barrier = std::min(AddSaturated(k->m_Barrier, gain), cap);
         }
     }
     if (f->CurrencyAmount() > 10 && Random(3) > 1) {
@@ -382,7 +384,7 @@ void CCampaign::StrategyTurn(CArmy* f) {
                        5 + Random(5);
             if (gain < 2) gain = 1;
             GrowthAfterWork(investor, f);
-            k->m_Power = std::min(k->m_Power + gain, 200);
+            k->m_Power = std::min(AddSaturated(k->m_Power, gain), 200);
         }
     }
 }
@@ -395,7 +397,7 @@ void CCampaign::BattleTurn(CArmy* f) {
     if (Plunder(f)) return;
     if (RebellionCheck(f) != ERebellion::None) return;
     if (TryAttack(f))
-        for (CWarrior* w : FrontMembers(f)) w->m_Training += 1;
+        for (CWarrior* w : FrontMembers(f)) w->m_Training = AddSaturated(w->m_Training, 1);
 }
 
 bool CCampaign::TrainStep(CArmy* f) {
@@ -446,7 +448,7 @@ CCampaign::ERebellion CCampaign::RebellionCheck(CArmy* f) {
     if (!c) return ERebellion::None;
     c->m_PopularWill = 50;
     for (CCountry* k : OwnedCountries(f))
-        if (k != c && k->m_PopularWill < 50) k->m_PopularWill += 20;
+        if (k != c && k->m_PopularWill < 50) k->m_PopularWill = AddSaturated(k->m_PopularWill, 20);
     m_Screen->MarkCountry(c);
     CArmy* rebels = m_Game.GetArmy(60 + Random(9));
     if (rebels) {
@@ -503,7 +505,7 @@ bool CCampaign::TryAttack(CArmy* f) {
     if (!f || !ruler) return false;
     int soldiers = 0;
     for (CWarrior* w : FrontMembers(f)) soldiers += w->m_Soldiers;
-    if (soldiers + m_Game.Month() * 10 < (6 - ruler->m_Ideology) * 100 + Random(50)) return false;
+    if (soldiers + m_Game.Month() * 10 < (6LL - ruler->m_Ideology) * 100 + Random(50)) return false;
     std::vector<int> border = m_Game.m_CountryList.BorderCountries(f);
     if (border.empty()) return false;
     for (int id : border) {
@@ -543,9 +545,12 @@ bool CCampaign::TryAttack(CArmy* f) {
         if (!o || std::find(scored.begin(), scored.end(), o) != scored.end()) continue;
         scored.push_back(o);
         int enemy = m_Game.m_ArmyList.TotalSoldiers(o, m_Game.m_WarriorList);
-        int score = ruler->m_Ideology * 11 + (enemy < 1 ? soldiers * 22 : soldiers * 22 / enemy) +
-                    (money < 1 ? o->m_Stock[cur] * 2 : o->m_Stock[cur] * 2 / money);
-        if (Allied(f, o)) score -= ruler->m_Loyalty * 2;
+        long long stock = o->m_Stock[cur];
+        long long wide = ruler->m_Ideology * 11LL +
+                         (enemy < 1 ? soldiers * 22LL : soldiers * 22LL / enemy) +
+                         (money < 1 ? stock * 2 : stock * 2 / money);
+        if (Allied(f, o)) wide -= ruler->m_Loyalty * 2LL;
+        int score = ClampToInt(wide);
         if (score > 0 && (!best || score > bestScore)) {
             best = k;
             bestScore = score;
@@ -618,7 +623,8 @@ bool CCampaign::AutoFieldBattle(CArmy* a, CArmy* d, CCountry*) {
     std::vector<CWarrior*> la = FrontMembers(a), ld = FrontMembers(d);
     int ideologyA = RulerIdeology(a), ideologyD = RulerIdeology(d);
     auto withdraws = [](CWarrior* w, int rulerIdeology) {
-        return w->m_Soldiers + Random(rulerIdeology * 50) < (6 - w->m_Ideology) * 100 + w->m_Morale;
+        return w->m_Soldiers + Random(rulerIdeology * 50) <
+               (6LL - w->m_Ideology) * 100 + w->m_Morale;
     };
     while (!la.empty() && !ld.empty()) {
         size_t xi = static_cast<size_t>(Random(static_cast<int>(la.size())));
@@ -627,17 +633,17 @@ bool CCampaign::AutoFieldBattle(CArmy* a, CArmy* d, CCountry*) {
         CWarrior* y = ld[yi];
         // A pair fights until one withdraws; a bound keeps broken records from fighting forever.
         for (int exchange = 0;; ++exchange) {
-            int rollX = x->m_Force + x->m_Morale + Random(11);  // x's draw first, then y's
-            int rollY = y->m_Force + y->m_Morale + Random(11);
-            int diff = rollX - rollY;
+            long long rollX = 0LL + x->m_Force + x->m_Morale + Random(11);  // x's draw first
+            long long rollY = 0LL + y->m_Force + y->m_Morale + Random(11);
+            long long diff = rollX - rollY;
             if (diff < 0) {
-                x->m_Soldiers = std::max(x->m_Soldiers + diff * 5, 0);
-                y->m_Soldiers = std::max(y->m_Soldiers - x->m_Force, 0);
-                y->m_Morale += Random(5);
+                x->m_Soldiers = std::max(AddSaturated(x->m_Soldiers, diff * 5), 0);
+                y->m_Soldiers = std::max(AddSaturated(y->m_Soldiers, -1LL * x->m_Force), 0);
+                y->m_Morale = AddSaturated(y->m_Morale, Random(5));
             } else if (diff > 0) {
-                x->m_Soldiers = std::max(x->m_Soldiers - y->m_Force, 0);
-                y->m_Soldiers = std::max(y->m_Soldiers - diff * 5, 0);
-                x->m_Morale += Random(5);
+                x->m_Soldiers = std::max(AddSaturated(x->m_Soldiers, -1LL * y->m_Force), 0);
+                y->m_Soldiers = std::max(AddSaturated(y->m_Soldiers, -diff * 5), 0);
+                x->m_Morale = AddSaturated(x->m_Morale, Random(5));
             }
             for (CWarrior* w : {x, y}) {
                 w->m_Morale = std::min(w->m_Morale, 100);
@@ -696,8 +702,8 @@ int CCampaign::AutoSiege(CArmy* a, CArmy* d, CCountry* country) {
     int n = static_cast<int>(front.size());
     if (n == 0) return 0;
     int& wall = country->m_Barrier;
-    if (dsum < 10 && ra->m_Ideology * 5 + 1 + wall < Random(43) &&
-        rd->m_Charm * 5 + 1 + wall < force / n + asum / 1000 + Random(11))
+    if (dsum < 10 && ra->m_Ideology * 5LL + 1 + wall < Random(43) &&
+        rd->m_Charm * 5LL + 1 + wall < force / n + asum / 1000 + Random(11))
         return 100;
     int assaults = Random(5) + 1;
     for (int i = 0; i < assaults && asum > 0 && wall > 0; ++i) {

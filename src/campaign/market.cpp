@@ -7,6 +7,7 @@
 #include "core/big5_literal.h"
 #include "core/format.h"
 #include "core/random.h"
+#include "core/saturate.h"
 #include "data/army.h"
 
 namespace valdane {
@@ -47,7 +48,7 @@ bool CanTrade(CGameMain& g) {
 }
 
 void FinishTrade(CGameMain& g, CWarrior* agent) {
-    agent->m_GrowLoyalty += 1;
+    agent->m_GrowLoyalty = AddSaturated(agent->m_GrowLoyalty, 1);
     if (CArmy* player = g.PlayerArmy())
         if (int slot = player->SlotOf(agent->m_Id); slot >= 0) g.m_MonthFlags[slot] = 0;
 }

@@ -230,12 +230,13 @@ bool CCampaign::YearlyIncome() {
         if (CArmy* owner = m_Game.GetArmy(k->m_Owner)) {
             int factor = k->m_PopularWill >= 50 ? 5 : std::max(k->m_PopularWill / 10, 1);
             for (int good = 0; good < 4; ++good) {
-                int yield = k->m_Produce[good] * factor;
-                owner->m_Stock[good] += good == owner->m_Currency ? yield : yield / 3;
+                long long yield = static_cast<long long>(k->m_Produce[good]) * factor;
+                owner->m_Stock[good] = AddSaturated(owner->m_Stock[good],
+                                                    good == owner->m_Currency ? yield : yield / 3);
             }
             for (int& stock : owner->m_Stock) stock = std::min(stock, 999);
         }
-        if (k->m_PopularWill < 50) k->m_PopularWill += 5;
+        if (k->m_PopularWill < 50) k->m_PopularWill = AddSaturated(k->m_PopularWill, 5);
     }
     m_Game.m_WarriorList.Ageing();
     m_Game.m_Market.UpdatePrices();

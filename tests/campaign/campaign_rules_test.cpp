@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "campaign/campaign.h"
 #include "campaign/invariants.h"
@@ -329,6 +330,51 @@ TEST_F(CampaignTest, CountryEvents) {
         if (CWarrior* w = W(id)) {
             EXPECT_EQ(w->m_Soldiers, 1000);
         }
+    }
+}
+
+// Counters no rule bounds (health from doctors, training from attacks, goods from trading)
+// stop at the ends of int instead of wrapping round to the other end.
+TEST_F(CampaignTest, CountersAtTheEndsOfIntStayThere) {
+    CWarrior* w = W(0);
+    CArmy* o = A(0);
+    CCountry* k = g.GetCountry(0);
+    ASSERT_EQ(k->m_Owner, 0);
+
+    w->m_Health = INT_MIN;
+    g.m_WarriorList.Ageing();
+    EXPECT_EQ(w->m_Health, INT_MIN);
+    w->m_Health = INT_MAX - 3;
+    rules.ApplyCountryEvent(15, k, o);  // a doctor's visit
+    EXPECT_EQ(w->m_Health, INT_MAX);
+
+    w->m_Training = INT_MAX - 1;
+    w->m_TroopAttack = INT_MAX;
+    w->m_TroopDefence = INT_MAX;
+    TrainTroop(w, 3, false, g.m_SoldierList);
+    EXPECT_EQ(w->m_Training, 0);
+    EXPECT_EQ(w->m_TroopAttack, 10);
+    EXPECT_EQ(w->m_TroopDefence, 10);
+
+    w->m_GrowForce = INT_MAX;
+    GrowForce(w, 5);
+    EXPECT_EQ(w->m_GrowForce, INT_MAX);
+
+    // The year's income on a hoard at the end of int still ends at the cap.
+    std::fill(std::begin(o->m_Stock), std::end(o->m_Stock), INT_MAX - 1);
+    k->m_Produce[o->m_Currency] = 10;
+    k->m_PopularWill = 50;
+    g.m_MonthCount = 12;
+    ASSERT_TRUE(rules.YearlyIncome());
+    for (int stock : o->m_Stock) EXPECT_EQ(stock, 999);
+
+    // Building on a wall at the end of int brings it to the ruler's cap, never below zero.
+    for (std::uint32_t t = 0; t < 40; ++t) {
+        clock.Set(t);
+        k->m_Barrier = INT_MAX;
+        o->m_Stock[o->m_Currency] = 500;
+        rules.StrategyTurn(o);
+        EXPECT_GT(k->m_Barrier, 0);
     }
 }
 
