@@ -419,8 +419,9 @@ bool CCampaign::Plunder(CArmy* f) {
     int good = 0, amount = 0;
     bool success = PlunderRoll(p, f, o, good, amount);
     if (success) {
-        f->m_Stock[good] = std::min(f->m_Stock[good] + amount, 999);
-        o->m_Stock[good] = std::max(o->m_Stock[good] - amount, 0);
+        f->m_Stock[good] = std::min(AddSaturated(f->m_Stock[good], amount), 999);
+        o->m_Stock[good] =
+            std::max(AddSaturated(o->m_Stock[good], -static_cast<long long>(amount)), 0);
         Announce(Format("%s藉由掠奪、\n獲得%s 數量：%d"_b5, f->m_Name, GoodName(good), amount),
                  3000);
     }

@@ -44,12 +44,16 @@ class CampaignTest : public ::testing::Test {
     CArmy* A(int id) { return g.GetArmy(id); }
     CWarrior* W(int id) { return g.GetWarrior(id); }
     // Empties a faction and seats the given warriors in its slots from slot 0, taking them
-    // out of the slots they held elsewhere.
+    // out of the slots and posts they held elsewhere.
     void Seat(CArmy* a, std::vector<int> ids) {
         for (int& m : a->m_Members) m = 999;
-        for (CArmy& other : g.m_ArmyList.Records())
+        auto moved = [&](int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+        for (CArmy& other : g.m_ArmyList.Records()) {
             for (int& m : other.m_Members)
-                if (std::find(ids.begin(), ids.end(), m) != ids.end()) m = 999;
+                if (moved(m)) m = 999;
+            for (int* post : {&other.m_Strategist, &other.m_Domestic, &other.m_Diplomat})
+                if (moved(*post)) *post = 999;
+        }
         for (size_t i = 0; i < ids.size(); ++i) {
             a->m_Members[i] = ids[i];
             W(ids[i])->m_Army = a->m_Id;
