@@ -295,7 +295,7 @@ bool CCampaign::TryAlliance(CArmy* f) {
     CArmy* t = qualified[static_cast<size_t>(Random(static_cast<int>(qualified.size())))];
     if (IsPlayer(t)) return false;  // computer rulers never ask the player
     if (m_Game.m_ArmyList.AllyCount(t) >= 3) return false;
-    int willing = m_Game.m_CountryList.CountOwned(t) + RulerIdeology(t) + Random(11);
+    long long willing = 0LL + m_Game.m_CountryList.CountOwned(t) + RulerIdeology(t) + Random(11);
     if (willing < Random(44)) return false;
     bool accepted = AllianceRoll(f, envoy, t);
     AllianceAftermath(envoy, f, t, accepted);
@@ -505,8 +505,9 @@ bool CCampaign::TryAttack(CArmy* f) {
     CWarrior* ruler = Ruler(f);
     if (!f || !ruler) return false;
     int soldiers = 0;
-    for (CWarrior* w : FrontMembers(f)) soldiers += w->m_Soldiers;
-    if (soldiers + m_Game.Month() * 10 < (6LL - ruler->m_Ideology) * 100 + Random(50)) return false;
+    for (CWarrior* w : FrontMembers(f)) soldiers = AddSaturated(soldiers, w->m_Soldiers);
+    if (soldiers + m_Game.Month() * 10LL < (6LL - ruler->m_Ideology) * 100 + Random(50))
+        return false;
     std::vector<int> border = m_Game.m_CountryList.BorderCountries(f);
     if (border.empty()) return false;
     for (int id : border) {
@@ -624,7 +625,7 @@ bool CCampaign::AutoFieldBattle(CArmy* a, CArmy* d, CCountry*) {
     std::vector<CWarrior*> la = FrontMembers(a), ld = FrontMembers(d);
     int ideologyA = RulerIdeology(a), ideologyD = RulerIdeology(d);
     auto withdraws = [](CWarrior* w, int rulerIdeology) {
-        return w->m_Soldiers + Random(rulerIdeology * 50) <
+        return 0LL + w->m_Soldiers + Random(ClampToInt(rulerIdeology * 50LL)) <
                (6LL - w->m_Ideology) * 100 + w->m_Morale;
     };
     while (!la.empty() && !ld.empty()) {
@@ -686,8 +687,8 @@ void CCampaign::WinLoss(CWarrior* winner, CWarrior* loser) {
 int CCampaign::AutoSiege(CArmy* a, CArmy* d, CCountry* country) {
     if (!country) return 0;
     int powerD = m_Game.m_CountryList.TotalPower(d);
-    if (country->m_Power * 3 < powerD) return 1;
-    if (country->m_Power * 2 < powerD && Random(2) > 0) return 1;
+    if (country->m_Power * 3LL < powerD) return 1;
+    if (country->m_Power * 2LL < powerD && Random(2) > 0) return 1;
     CWarrior* ra = Ruler(a);
     CWarrior* rd = Ruler(d);
     if (!ra || !rd) return 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/big5_literal.h"
+#include "core/saturate.h"
 #include "data/country.h"
 #include "data/warrior.h"
 
@@ -107,7 +108,7 @@ int CArmyList::TotalSoldiers(const CArmy* army, CWarriorList& warriors) const {
     if (!army) return 0;
     int total = 0;
     for (int id : army->m_Members)
-        if (const CWarrior* w = warriors.Find(id)) total += w->m_Soldiers;
+        if (const CWarrior* w = warriors.Find(id)) total = AddSaturated(total, w->m_Soldiers);
     return total;
 }
 

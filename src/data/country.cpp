@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/big5_literal.h"
+#include "core/saturate.h"
 #include "data/army.h"
 
 namespace valdane {
@@ -120,7 +121,7 @@ int CCountryList::TotalPower(const CArmy* army) const {
     if (!army) return 0;
     int total = 0;
     for (const auto& k : m_Records)
-        if (k.m_Owner == army->m_Id) total = std::min(total + k.m_Power, 10000);
+        if (k.m_Owner == army->m_Id) total = std::min(AddSaturated(total, k.m_Power), 10000);
     return total;
 }
 

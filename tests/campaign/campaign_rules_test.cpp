@@ -372,6 +372,17 @@ TEST_F(CampaignTest, CountersAtTheEndsOfIntStayThere) {
     ASSERT_TRUE(rules.YearlyIncome());
     for (int stock : o->m_Stock) EXPECT_EQ(stock, 999);
 
+    // Sums over records at the end of int stay there; a month count below zero reads as the
+    // first year.
+    for (int id : o->m_Members)
+        if (CWarrior* m = W(id)) m->m_Soldiers = INT_MAX;
+    EXPECT_EQ(g.m_ArmyList.TotalSoldiers(o, g.m_WarriorList), INT_MAX);
+    g.m_MonthCount = -1;
+    EXPECT_EQ(g.MonthKind(), 1);
+    g.m_MonthCount = 12;
+    for (int id : o->m_Members)
+        if (CWarrior* m = W(id)) m->m_Soldiers = 100;
+
     // Building on a wall at the end of int brings it to the ruler's cap, never below zero.
     for (std::uint32_t t = 0; t < 40; ++t) {
         clock.Set(t);

@@ -845,18 +845,38 @@ TEST_F(SaveFileTest, SingleBitFlipsOfARealSaveLoadOnlyIfThePlayHoldsUp) {
 }
 
 TEST_F(SaveFileTest, SavesOfLongCampaignsLoad) {
-    for (int player : {0, 3, 8, 17, 27, 33, 39}) {
-        for (std::uint32_t seed : {1u, 4294967295u}) {
-            SCOPED_TRACE(Format("faction %d, seed %d", player, static_cast<long long>(seed)));
-            auto g = Fresh(player);
-            PlayMonths(*g, 600, seed);
-            g->m_TurnIndex += 1;  // the map saves after moving past the player's turn
-            ASSERT_TRUE(CSaveFile::Save(*g, 0));
+    struct Case {
+        int player;
+        std::uint32_t seed;
+    };
+    // Campaigns of several factions, some of them a century long, some soon lost.
+    const Case cases[] = {{2, 1},  {8, 2},  {10, 77}, {12, 4294967295u},
+                          {14, 1}, {29, 2}, {32, 3},  {33, 77},
+                          {39, 2}, {0, 1},  {27, 1}};
+    int longest = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Format("faction %d, seed %d", c.player, static_cast<long long>(c.seed)));
+        auto g = Fresh(c.player);
+        int turns = 0;
+        bool allLoaded = true;
+        // Saved now and then in the middle of a faction's turns, as the map saves.
+        PlayMonths(*g, 1200, c.seed, [&] {
+            if (++turns % 3001 != 0) return true;
+            g->m_TurnIndex += 1;
             auto back = Fresh(7);
-            EXPECT_TRUE(CSaveFile::Load(*back, 0));
-            EXPECT_EQ(back->m_MonthCount, g->m_MonthCount);
-        }
+            allLoaded = CSaveFile::Restore(*back, CSaveFile::Store(*g)) && allLoaded;
+            g->m_TurnIndex -= 1;
+            return true;
+        });
+        EXPECT_TRUE(allLoaded);
+        g->m_TurnIndex += 1;
+        ASSERT_TRUE(CSaveFile::Save(*g, 0));
+        auto back = Fresh(7);
+        EXPECT_TRUE(CSaveFile::Load(*back, 0));
+        EXPECT_EQ(back->m_MonthCount, g->m_MonthCount);
+        longest = std::max(longest, g->m_MonthCount);
     }
+    EXPECT_GE(longest, 1200);
 }
 
 TEST_F(SaveFileTest, TheStoredTurnIndexIsTheRunningTurnAndStaysWithinTheMonth) {
