@@ -103,8 +103,9 @@ void Armies(CRangeCheck& c, const CArmyList& read, const CWarriorList& warriors)
         c.Same(kind, id, "currency", a.m_Currency, t.m_Currency);
         for (int n = 0; n < 13; ++n)
             c.Same(kind, id, "story number", a.m_EventTable[n], t.m_EventTable[n]);
-        // A faction stands as the tables set it up until it is destroyed.
-        if (a.m_State != t.m_State && a.m_State != CArmy::kDestroyed)
+        // A faction stands as the tables set it up until it is destroyed (the campaign the
+        // file is read into may have seen it destroyed already).
+        if (a.m_State != CArmy::kActive && a.m_State != CArmy::kDestroyed && a.m_State != t.m_State)
             c.Fail(Format("faction %d: state %d", id, a.m_State));
         for (int s = 0; s < CArmy::kSlots; ++s) {
             int m = a.m_Members[s];
@@ -169,8 +170,10 @@ void Warriors(CRangeCheck& c, const CWarriorList& read, const CArmyList& armies,
             if (waza != 0 && !c.m_Live.GetMazic(waza))
                 c.Range(kind, id, "technique", waza, 151, kEmptyTechniqueMax);
         c.Range(kind, id, "technique gauge", w.m_WazaAwake, 0, kGaugeMax);
-        // An attack adds a training point, once a month at most, without completing it.
-        c.Range(kind, id, "training", w.m_Training, 0, kTrainingMax + 1LL + monthCount);
+        // An attack adds a training point without completing it: once in each faction's turn
+        // at most, for a warrior taken over by one conqueror after another.
+        c.Range(kind, id, "training", w.m_Training, 0,
+                kTrainingMax + static_cast<long long>(CGameMain::kTurns) * (monthCount + 1));
         for (int v :
              {w.m_GrowForce, w.m_GrowIntellect, w.m_GrowCharm, w.m_GrowDiplomacy, w.m_GrowLoyalty})
             c.Range(kind, id, "progress", v, -kGrowthMax, kGrowthMax);

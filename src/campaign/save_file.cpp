@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "campaign/game_main.h"
@@ -236,8 +237,11 @@ bool IsSound(CGameMain& g, CSaveImage& s) {
     // The conscription pool starts as the faction's room for soldiers: at most 10 000 less the
     // 10 000 its ten members can lead.
     constexpr std::int32_t kPoolLimit = 10'000;
-    return InRange(s.m_TradeGood, 0, 3) && s.m_TradeAmount >= 0 && flags(s.m_MonthFlags) &&
-           InRange(s.m_RecruitPool, -kPoolLimit, kPoolLimit) &&
+    // A purchase trims the amount to the room below 999, which a hoard above 999 makes
+    // negative.
+    constexpr std::int32_t kLowestAmount = 999 - std::numeric_limits<std::int32_t>::max();
+    return InRange(s.m_TradeGood, 0, 3) && s.m_TradeAmount >= kLowestAmount &&
+           flags(s.m_MonthFlags) && InRange(s.m_RecruitPool, -kPoolLimit, kPoolLimit) &&
            flags({{s.m_SearchDone, s.m_FromWar, s.m_AttackedThisMonth, s.m_FromScript,
                    s.m_ExploredThisMonth, s.m_RecruitPoolSet, s.m_CaptivesPending, s.m_MusicOn,
                    s.m_PlayMovies}}) &&
