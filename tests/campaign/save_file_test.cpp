@@ -855,6 +855,7 @@ TEST_F(SaveFileTest, SavesOfLongCampaignsLoad) {
                           {14, 1}, {29, 2}, {32, 3},  {33, 77},
                           {39, 2}, {0, 1},  {27, 1}};
     int longest = 0;
+    std::unique_ptr<CGameMain> previous;
     for (const Case& c : cases) {
         SCOPED_TRACE(Format("faction %d, seed %d", c.player, static_cast<long long>(c.seed)));
         auto g = Fresh(c.player);
@@ -875,7 +876,10 @@ TEST_F(SaveFileTest, SavesOfLongCampaignsLoad) {
         auto back = Fresh(7);
         EXPECT_TRUE(CSaveFile::Load(*back, 0));
         EXPECT_EQ(back->m_MonthCount, g->m_MonthCount);
+        // Also over a campaign that went its own way.
+        if (previous) EXPECT_TRUE(CSaveFile::Load(*previous, 0));
         longest = std::max(longest, g->m_MonthCount);
+        previous = std::move(g);
     }
     EXPECT_GE(longest, 1200);
 }
