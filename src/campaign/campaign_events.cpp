@@ -191,7 +191,8 @@ int CCampaign::SecondYearStep() {
     bool applies[6];
     applies[0] = available(f[0]) && hasRoom(f[0]);
     // W2 leaves F2 (and may go on to F3), and W4 leaves F5, only while they still serve
-    // there: one persuaded into another faction in the first year stays where she is.
+    // there: one persuaded into another faction, or taken over by a conqueror, in the first
+    // year stays where he is.
     auto serves = [](CWarrior* w, CArmy* a) { return w && a && w->m_Army == a->m_Id; };
     applies[1] = w2 && w2->m_Health > 0 && available(f[1]) && serves(w2, f[1]);
     applies[2] = applies[1] && available(f[2]) && hasRoom(f[2]);
@@ -262,11 +263,13 @@ int CCampaign::SecondYearStep() {
         }
     }
     if (w4) {
+        bool elsewhere =
+            w4->m_Army != CWarrior::kFree && w4->m_Army != CWarrior::kGone && !serves(w4, f[4]);
         if (applies[4]) {
             RemoveFromArmy(f[4], w4);
             w4->m_Army = CWarrior::kFree;
             f[4]->CompactMembers();
-        } else if (!available(f[4])) {
+        } else if (!available(f[4]) && !elsewhere) {
             w4->m_Health = 0;
         }
     }

@@ -19,6 +19,7 @@ namespace valdane {
 
 namespace {
 
+// Prices stay within 0.2..2.9 (0.0 before the first drift).
 constexpr double kPriceLimit = 3.5;
 
 void Bytes(CArchive& ar, std::uint8_t* data, size_t n) {

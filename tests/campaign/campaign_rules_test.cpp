@@ -491,6 +491,23 @@ TEST_F(CampaignTest, SecondYearMovesPassOverWarriorsPersuadedAway) {
     EXPECT_EQ(CheckCampaignInvariants(g, false), "");
 }
 
+TEST_F(CampaignTest, SecondYearLeavesAWarriorTakenOverWhenHisFactionFell) {
+    CWarrior* w4 = g.GetWarriorByName(kSecondYearWarriors[3]);
+    CArmy* f5 = g.GetArmyByName(kSecondYearFactions[4]);
+    // F5 fell in the first year and its conqueror, faction 2, took W4 over.
+    f5->m_Members[f5->SlotOf(w4->m_Id)] = 999;
+    A(2)->m_Members[A(2)->SlotOf(999)] = w4->m_Id;
+    w4->m_Army = 2;
+    for (auto& k : g.m_CountryList.Records())
+        if (k.m_Owner == f5->m_Id) k.m_Owner = 2;
+    rules.DestroyArmy(f5);
+    g.m_EventDone[2] = 1;
+    rules.SecondYearStep();
+    EXPECT_EQ(w4->m_Army, 2);
+    EXPECT_GT(w4->m_Health, 0);
+    EXPECT_EQ(CheckCampaignInvariants(g, false), "");
+}
+
 TEST_F(CampaignTest, SecondYearMoveWithoutRoomTakesTheWarriorOutOfReach) {
     CArmy* f1 = g.GetArmyByName(kSecondYearFactions[0]);
     for (int s = 0; s < 10; ++s)
