@@ -1,13 +1,15 @@
 // Save files from outside: every input is given to the loader and the header reader twice,
 // once as it is and once as a list of edits to a real save (so the fuzzer also reaches the
 // checks behind the header). A file must either load completely or leave the campaign
-// exactly as it was; one that loads must save and load again to the same campaign.
+// exactly as it was; one that loads must keep the campaign's promises and save and load again
+// to the same campaign.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "campaign/game_main.h"
+#include "campaign/invariants.h"
 #include "campaign/save_file.h"
 #include "core/random.h"
 
@@ -70,6 +72,8 @@ void Feed(CGameMain& game, std::span<const std::uint8_t> file) {
         return;
     }
     Require(header && game.m_FromLoad == 1);
+    // What loads is a campaign the rules could have played to.
+    Require(valdane::CheckCampaignInvariants(game, false).empty());
     if (!sampled) return;
     // The resumed turn moves the index on again before the next save, as on the map.
     game.m_TurnIndex += 1;

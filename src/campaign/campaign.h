@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "campaign/game_main.h"
+#include "core/saturate.h"
 
 namespace valdane {
 
@@ -65,7 +66,7 @@ class CCampaign {
   public:
     explicit CCampaign(CGameMain& game, ICampaignScreen* screen = nullptr);
 
-    CGameMain& Game() { return g; }
+    CGameMain& Game() { return m_Game; }
     void SetScreen(ICampaignScreen* screen) { m_Screen = screen ? screen : &m_Quiet; }
     // Plays the player's turns by the computer rulers' rules (the simulator's autopilot).
     void SetAutopilot(bool on) { m_Autopilot = on; }
@@ -136,11 +137,13 @@ class CCampaign {
     static std::string NewsPictureName(int n);
 
     // ---- helpers shared by the rules
-    CWarrior* Ruler(const CArmy* f) { return f ? g.GetWarrior(f->m_Ruler) : nullptr; }
-    CWarrior* Strategist(const CArmy* f) { return f ? g.GetWarrior(f->m_Strategist) : nullptr; }
-    CWarrior* Domestic(const CArmy* f) { return f ? g.GetWarrior(f->m_Domestic) : nullptr; }
-    CWarrior* Diplomat(const CArmy* f) { return f ? g.GetWarrior(f->m_Diplomat) : nullptr; }
-    CWarrior* PlayerRuler() { return Ruler(g.PlayerArmy()); }
+    CWarrior* Ruler(const CArmy* f) { return f ? m_Game.GetWarrior(f->m_Ruler) : nullptr; }
+    CWarrior* Strategist(const CArmy* f) {
+        return f ? m_Game.GetWarrior(f->m_Strategist) : nullptr;
+    }
+    CWarrior* Domestic(const CArmy* f) { return f ? m_Game.GetWarrior(f->m_Domestic) : nullptr; }
+    CWarrior* Diplomat(const CArmy* f) { return f ? m_Game.GetWarrior(f->m_Diplomat) : nullptr; }
+    CWarrior* PlayerRuler() { return Ruler(m_Game.PlayerArmy()); }
     std::vector<CWarrior*> Members(const CArmy* f);
     std::vector<CWarrior*> FrontMembers(const CArmy* f);
     std::vector<CCountry*> OwnedCountries(const CArmy* f);
@@ -149,7 +152,7 @@ class CCampaign {
     CWarrior* RandomMember(const CArmy* f);
     // The warrior in a slot drawn with Random(10), else the strategist, else the ruler.
     CWarrior* SlotOrOfficer(const CArmy* f);
-    bool IsPlayer(const CArmy* f) const { return f && f->m_Id == g.m_PlayerArmy; }
+    bool IsPlayer(const CArmy* f) const { return f && f->m_Id == m_Game.m_PlayerArmy; }
     int AliveFactions();
     // Queues an announcement (spoken by the player's ruler unless a speaker is given).
     void Announce(const std::string& text, std::uint32_t durationMs = 2000,
@@ -166,7 +169,7 @@ class CCampaign {
     void PackFrontAndReserve(CArmy* f);
     int RulerIdeology(const CArmy* f);
 
-    CGameMain& g;
+    CGameMain& m_Game;
     ICampaignScreen m_Quiet;
     ICampaignScreen* m_Screen;
     bool m_Autopilot = false;
@@ -174,19 +177,19 @@ class CCampaign {
 
 // Progress counters (see CWarrior::ApplyGrowth): "+n Force progress" and so on.
 inline void GrowForce(CWarrior* w, int n) {
-    if (w) w->m_GrowForce += n;
+    if (w) w->m_GrowForce = AddSaturated(w->m_GrowForce, n);
 }
 inline void GrowIntellect(CWarrior* w, int n) {
-    if (w) w->m_GrowIntellect += n;
+    if (w) w->m_GrowIntellect = AddSaturated(w->m_GrowIntellect, n);
 }
 inline void GrowCharm(CWarrior* w, int n) {
-    if (w) w->m_GrowCharm += n;
+    if (w) w->m_GrowCharm = AddSaturated(w->m_GrowCharm, n);
 }
 inline void GrowDiplomacy(CWarrior* w, int n) {
-    if (w) w->m_GrowDiplomacy += n;
+    if (w) w->m_GrowDiplomacy = AddSaturated(w->m_GrowDiplomacy, n);
 }
 inline void GrowLoyalty(CWarrior* w, int n) {
-    if (w) w->m_GrowLoyalty += n;
+    if (w) w->m_GrowLoyalty = AddSaturated(w->m_GrowLoyalty, n);
 }
 
 }  // namespace valdane

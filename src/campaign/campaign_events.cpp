@@ -56,12 +56,12 @@ std::string CCampaign::NewsPictureName(int n) {
 
 void CCampaign::RandomCountryEvent() {
     int c = std::min(Random(40), 39);
-    CCountry* country = g.GetCountry(c);
-    CArmy* o = country ? g.GetArmy(country->m_Owner) : nullptr;
+    CCountry* country = m_Game.GetCountry(c);
+    CArmy* o = country ? m_Game.GetArmy(country->m_Owner) : nullptr;
     if (!o) return;
-    int k = g.m_CountryList.CountOwned(o) / 2;
+    int k = m_Game.m_CountryList.CountOwned(o) / 2;
     if (k > 1 && Random(k) != 0) return;  // owners of many countries are visited less often
-    int n = kEventCalendar[g.Month() - 1][Random(2)];
+    int n = kEventCalendar[m_Game.Month() - 1][Random(2)];
     if (n < 0) return;
     ApplyCountryEvent(n, country, o);
 }
@@ -81,19 +81,19 @@ void CCampaign::ApplyCountryEvent(int n, CCountry* c, CArmy* o) {
             o->CompactMembers();
             leaver->m_Army = CWarrior::kFree;
             CWarrior* speaker = RandomMember(o);
-            Announce(Format("%s的%s%s"_b5, o->m_Name, leaver->m_Name, g.Phrase(speaker, 20)), 3000,
-                     speaker, NewsPictureName(1));
+            Announce(Format("%s的%s%s"_b5, o->m_Name, leaver->m_Name, m_Game.Phrase(speaker, 20)),
+                     3000, speaker, NewsPictureName(1));
             return;
         }
         case 3:
-            c->m_Power = std::min(c->m_Power + 4 + Random(10), 200);
+            c->m_Power = std::min(AddSaturated(c->m_Power, 4 + Random(10)), 200);
             break;
         case 4:
         case 5:
         case 6:
         case 7: {
             int& produce = c->m_Produce[n - 4];
-            produce = std::min(produce + Random(2), 10);
+            produce = std::min(AddSaturated(produce, Random(2)), 10);
             break;
         }
         case 9:
@@ -101,7 +101,7 @@ void CCampaign::ApplyCountryEvent(int n, CCountry* c, CArmy* o) {
         case 11:
         case 12: {
             int& stock = o->m_Stock[n - 9];
-            stock = std::min(stock + 10 + Random(30), 999);
+            stock = std::min(AddSaturated(stock, 10 + Random(30)), 999);
             break;
         }
         case 13:
@@ -120,10 +120,10 @@ void CCampaign::ApplyCountryEvent(int n, CCountry* c, CArmy* o) {
             break;
         case 15:
             if (!alive) break;
-            for (CWarrior* w : members) w->m_Health += 5 + Random(10);
+            for (CWarrior* w : members) w->m_Health = AddSaturated(w->m_Health, 5 + Random(10));
             break;
         case 17:
-            c->m_Power = std::max(c->m_Power - 4 - Random(10), 0);
+            c->m_Power = std::max(AddSaturated(c->m_Power, -4 - Random(10)), 0);
             break;
         case 18:
             for (int& produce : c->m_Produce)
@@ -132,7 +132,7 @@ void CCampaign::ApplyCountryEvent(int n, CCountry* c, CArmy* o) {
         case 20:
             if (!alive) break;
             for (CWarrior* w : members) {
-                w->m_Health = std::max(w->m_Health - 5 - Random(10), 0);
+                w->m_Health = std::max(AddSaturated(w->m_Health, -5 - Random(10)), 0);
                 if (w->m_Soldiers > 0 && w->m_Soldiers / 4 > 0)
                     w->m_Soldiers -= Random(w->m_Soldiers / 4);
             }
@@ -145,29 +145,29 @@ void CCampaign::ApplyCountryEvent(int n, CCountry* c, CArmy* o) {
     if (text == std::end(kEventTexts)) return;
     if (IsPlayer(o)) {
         CWarrior* speaker = RandomMember(o);
-        std::string line = g.Phrase(speaker, text->phrase);
+        std::string line = m_Game.Phrase(speaker, text->phrase);
         Announce(text->namesCountry ? c->m_Name + line : line, 3000, speaker, NewsPictureName(n));
     } else {
         CWarrior* ruler = PlayerRuler();
         CWarrior* messenger =
-            ruler ? g.m_WarriorList.SoldierTypeFigure(ruler->m_SoldierType) : nullptr;
+            ruler ? m_Game.m_WarriorList.SoldierTypeFigure(ruler->m_SoldierType) : nullptr;
         CNews news;
         news.m_Speaker = messenger;
         news.m_Text = c->m_Name + std::string(text->others);
         news.m_QueuedAt = TickCount();
         news.m_Duration = 3000;
         m_Screen->OnNews(news);
-        g.m_NewsQueue.Add(std::move(news));
+        m_Game.m_NewsQueue.Add(std::move(news));
     }
 }
 
 bool CCampaign::BranchMilestoneCheck() {
-    int n = g.m_CountryList.CountOwned(g.PlayerArmy());
+    int n = m_Game.m_CountryList.CountOwned(m_Game.PlayerArmy());
     static constexpr int kBranches[] = {12, 16, 26, 31, 36, 39};
     for (int i = 0; i < 6; ++i) {
-        if (n >= kBranches[i] && !g.m_BranchDone[i]) {
-            g.m_Branch = i;
-            g.m_BranchStep = 0;
+        if (n >= kBranches[i] && !m_Game.m_BranchDone[i]) {
+            m_Game.m_Branch = i;
+            m_Game.m_BranchStep = 0;
             m_Screen->ChangeScene({CSceneRequest::EKind::BranchScene});
             return true;
         }
@@ -176,8 +176,8 @@ bool CCampaign::BranchMilestoneCheck() {
 }
 
 int CCampaign::SecondYearStep() {
-    auto warrior = [&](int i) { return g.GetWarriorByName(kSecondYearWarriors[i]); };
-    auto army = [&](int i) { return g.GetArmyByName(kSecondYearFactions[i]); };
+    auto warrior = [&](int i) { return m_Game.GetWarriorByName(kSecondYearWarriors[i]); };
+    auto army = [&](int i) { return m_Game.GetArmyByName(kSecondYearFactions[i]); };
     auto available = [](CArmy* a) { return a && !a->IsDestroyed(); };
     auto hasRoom = [](CArmy* a) { return a && a->SlotOf(999) >= 0; };
 
@@ -191,13 +191,17 @@ int CCampaign::SecondYearStep() {
     for (int i = 0; i < 6; ++i) f[i] = army(i);
     bool applies[6];
     applies[0] = available(f[0]) && hasRoom(f[0]);
-    applies[1] = w2 && w2->m_Health > 0 && available(f[1]);
+    // W2 leaves F2 (and may go on to F3), and W4 leaves F5, only while they still serve
+    // there: one persuaded into another faction, or taken over by a conqueror, in the first
+    // year stays where he is.
+    auto serves = [](CWarrior* w, CArmy* a) { return w && a && w->m_Army == a->m_Id; };
+    applies[1] = w2 && w2->m_Health > 0 && available(f[1]) && serves(w2, f[1]);
     applies[2] = applies[1] && available(f[2]) && hasRoom(f[2]);
     applies[3] = available(f[3]) && hasRoom(f[3]);
-    applies[4] = available(f[4]);
+    applies[4] = available(f[4]) && serves(w4, f[4]);
     applies[5] = available(f[5]) && hasRoom(f[5]);
 
-    CArmy* player = g.PlayerArmy();
+    CArmy* player = m_Game.PlayerArmy();
     if (player) {
         bool playerApplies = false;
         for (int i = 0; i < 6; ++i) {
@@ -206,8 +210,8 @@ int CCampaign::SecondYearStep() {
                 break;
             }
         }
-        if (!g.m_EventDone[2] && player->m_EventTable[2] != 999) {
-            g.m_EventDone[2] = 1;
+        if (!m_Game.m_EventDone[2] && player->m_EventTable[2] != 999) {
+            m_Game.m_EventDone[2] = 1;
             if (playerApplies) return player->m_EventTable[2];
         }
     }
@@ -221,8 +225,9 @@ int CCampaign::SecondYearStep() {
     auto announce = [&](CArmy* a, const std::string& text) {
         if (!IsPlayer(a)) {
             CWarrior* ruler = PlayerRuler();
-            Announce(text, 2000,
-                     ruler ? g.m_WarriorList.SoldierTypeFigure(ruler->m_SoldierType) : nullptr);
+            Announce(
+                text, 2000,
+                ruler ? m_Game.m_WarriorList.SoldierTypeFigure(ruler->m_SoldierType) : nullptr);
         }
     };
     auto joinedCamp = [](CWarrior* w, CArmy* a) {
@@ -239,15 +244,14 @@ int CCampaign::SecondYearStep() {
         }
     }
     if (applies[1]) {
-        int slot = f[1]->SlotOf(w2->m_Id);
-        if (slot >= 0) f[1]->m_Members[slot] = 999;
+        RemoveFromArmy(f[1], w2);
         w2->m_Army = 43;
         f[1]->CompactMembers();
         announce(f[1], w2->m_Name + std::string("離開了"_b5) + f[1]->m_Name + std::string("。"_b5));
     }
     if (applies[2]) {
         join(w2, f[2]);
-        int excess = g.m_ArmyList.TotalSoldiers(f[2], g.m_WarriorList) - 10000;
+        int excess = m_Game.m_ArmyList.TotalSoldiers(f[2], m_Game.m_WarriorList) - 10000;
         if (excess > 0) w2->m_Soldiers = std::max(w2->m_Soldiers - excess, 0);
         announce(f[2], w2->m_Name + std::string("加入了"_b5) + f[2]->m_Name + std::string("。"_b5));
     }
@@ -260,10 +264,13 @@ int CCampaign::SecondYearStep() {
         }
     }
     if (w4) {
+        bool elsewhere =
+            w4->m_Army != CWarrior::kFree && w4->m_Army != CWarrior::kGone && !serves(w4, f[4]);
         if (applies[4]) {
+            RemoveFromArmy(f[4], w4);
             w4->m_Army = CWarrior::kFree;
             f[4]->CompactMembers();
-        } else {
+        } else if (!available(f[4]) && !elsewhere) {
             w4->m_Health = 0;
         }
     }

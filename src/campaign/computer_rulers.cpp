@@ -36,7 +36,7 @@ CWarrior* Highest(const std::vector<CWarrior*>& list, std::int32_t CWarrior::*fi
 
 bool CCampaign::AllianceRoll(CArmy* f, CWarrior* envoy, CArmy* t) {
     if (!f || !envoy || !t) return false;
-    if (g.m_ArmyList.AllyCount(f) >= 3 || g.m_ArmyList.AllyCount(t) >= 3) return false;
+    if (m_Game.m_ArmyList.AllyCount(f) >= 3 || m_Game.m_ArmyList.AllyCount(t) >= 3) return false;
     CWarrior* rulerF = Ruler(f);
     if (!rulerF) return false;
     int scoreF =
@@ -45,8 +45,8 @@ bool CCampaign::AllianceRoll(CArmy* f, CWarrior* envoy, CArmy* t) {
     int scoreT = 0;
     if (CWarrior* r = Ruler(t)) scoreT += r->m_Ideology + Random(25);
     if (CWarrior* d = Diplomat(t)) scoreT += d->m_Ideology;
-    return scoreT + g.m_CountryList.TotalPower(t) / 100 <
-           scoreF + g.m_CountryList.TotalPower(f) / 100;
+    return scoreT + m_Game.m_CountryList.TotalPower(t) / 100 <
+           scoreF + m_Game.m_CountryList.TotalPower(f) / 100;
 }
 
 void CCampaign::AllianceAftermath(CWarrior* envoy, CArmy* f, CArmy* t, bool success) {
@@ -105,7 +105,7 @@ void CCampaign::PlunderAftermath(CWarrior* p, CArmy*, CArmy* o, bool success) {
 }
 
 void CCampaign::PostGrowth(int warriorId, int post, int sign) {
-    CWarrior* w = g.GetWarrior(warriorId);
+    CWarrior* w = m_Game.GetWarrior(warriorId);
     if (!w || sign == 0) return;
     int s = sign > 0 ? 1 : -1;
     GrowIntellect(w, s);
@@ -124,7 +124,7 @@ void CCampaign::GrowthAfterWork(CWarrior* w, CArmy* f) {
 }
 
 void CCampaign::RecruitGrowth(int recruiterId, CArmy* f, bool success) {
-    CWarrior* r = g.GetWarrior(recruiterId);
+    CWarrior* r = m_Game.GetWarrior(recruiterId);
     GrowLoyalty(r, 1);
     if (!success) return;
     GrowCharm(r, 1);
@@ -136,7 +136,7 @@ void CCampaign::RecruitGrowth(int recruiterId, CArmy* f, bool success) {
 void CCampaign::TaxTurn(CArmy* f) {
     if (!f) return;
     if (!f->IsDestroyed()) {
-        if (g.m_ArmyList.TotalSoldiers(f, g.m_WarriorList) > SoldierCapacity(f))
+        if (m_Game.m_ArmyList.TotalSoldiers(f, m_Game.m_WarriorList) > SoldierCapacity(f))
             UpkeepCut(f);
         else
             RedistributeTroops(f);
@@ -154,7 +154,7 @@ void CCampaign::RedistributeTroops(CArmy* f) {
     else
         plan = Random(5) < ruler->m_Ideology ? (Random(4) < 2 ? 1 : 3) : 2;
 
-    int total = g.m_CountryList.TotalPower(f) * 10;
+    int total = m_Game.m_CountryList.TotalPower(f) * 10;
     std::vector<CWarrior*> members = Members(f);
     std::vector<CWarrior*> front = FrontMembers(f);
     int sumForce = 1;
@@ -231,30 +231,33 @@ void CCampaign::TradeTurn(CArmy* f) {
         int cheapest = -1, dearest = -1;
         for (int good = 0; good < 4; ++good) {
             if (good == f->m_Currency) continue;
-            if (cheapest < 0 || g.m_Market.Price(good) < g.m_Market.Price(cheapest))
+            if (cheapest < 0 || m_Game.m_Market.Price(good) < m_Game.m_Market.Price(cheapest))
                 cheapest = good;
-            if (dearest < 0 || g.m_Market.Price(good) > g.m_Market.Price(dearest)) dearest = good;
+            if (dearest < 0 || m_Game.m_Market.Price(good) > m_Game.m_Market.Price(dearest))
+                dearest = good;
         }
         int& money = f->m_Stock[f->m_Currency];
-        money += static_cast<int>(g.m_Market.Price(dearest) * f->m_Stock[dearest] / 2);
+        money = AddSaturated(
+            money, DoubleToIntSaturated(m_Game.m_Market.Price(dearest) * f->m_Stock[dearest] / 2));
         f->m_Stock[dearest] /= 2;
-        double price = g.m_Market.Price(cheapest);
+        double price = m_Game.m_Market.Price(cheapest);
         if (price > 0.0) {
-            int q = static_cast<int>(money / (price * 3));
-            money -= static_cast<int>(price * q);
-            f->m_Stock[cheapest] += q;
+            int q = DoubleToIntSaturated(money / (price * 3));
+            money = AddSaturated(money, -static_cast<long long>(price * q));
+            f->m_Stock[cheapest] = AddSaturated(f->m_Stock[cheapest], q);
         }
     }
     // Ruler first, then the others by ascending force.
     std::vector<int> ids;
     for (int id : f->m_Members)
-        if (g.GetWarrior(id) && std::find(ids.begin(), ids.end(), id) == ids.end())
+        if (m_Game.GetWarrior(id) && std::find(ids.begin(), ids.end(), id) == ids.end())
             ids.push_back(id);
     for (size_t i = 0; i < ids.size(); ++i) {
         for (size_t j = i + 1; j < ids.size(); ++j) {
             bool rulerRule = i == 0 && (ids[j] == f->m_Ruler || ids[0] == f->m_Ruler);
-            bool swap = rulerRule ? (ids[j] == f->m_Ruler && ids[0] != f->m_Ruler)
-                                  : g.GetWarrior(ids[i])->m_Force > g.GetWarrior(ids[j])->m_Force;
+            bool swap =
+                rulerRule ? (ids[j] == f->m_Ruler && ids[0] != f->m_Ruler)
+                          : m_Game.GetWarrior(ids[i])->m_Force > m_Game.GetWarrior(ids[j])->m_Force;
             if (swap) std::swap(ids[i], ids[j]);
         }
     }
@@ -269,21 +272,21 @@ void CCampaign::DiplomacyTurn(CArmy* f) {
 }
 
 bool CCampaign::TryAlliance(CArmy* f) {
-    if (!f || g.m_ArmyList.AllyCount(f) >= 3) return false;
+    if (!f || m_Game.m_ArmyList.AllyCount(f) >= 3) return false;
     CWarrior* ruler = Ruler(f);
-    int powerF = g.m_CountryList.TotalPower(f);
+    int powerF = m_Game.m_CountryList.TotalPower(f);
     std::vector<CArmy*> owners;
-    for (int id : g.m_CountryList.BorderCountries(f)) {
-        CCountry* k = g.GetCountry(id);
-        CArmy* c = k ? g.GetArmy(k->m_Owner) : nullptr;
+    for (int id : m_Game.m_CountryList.BorderCountries(f)) {
+        CCountry* k = m_Game.GetCountry(id);
+        CArmy* c = k ? m_Game.GetArmy(k->m_Owner) : nullptr;
         if (c && std::find(owners.begin(), owners.end(), c) == owners.end()) owners.push_back(c);
     }
     std::vector<CArmy*> qualified;
     for (CArmy* c : owners) {
         // Only the forty competing factions make alliances.
-        if (c->m_Id >= CArmy::kCompeting || Allied(f, c) || g.m_ArmyList.AllyCount(c) >= 3)
+        if (c->m_Id >= CArmy::kCompeting || Allied(f, c) || m_Game.m_ArmyList.AllyCount(c) >= 3)
             continue;
-        if (g.m_CountryList.TotalPower(c) > powerF ||
+        if (m_Game.m_CountryList.TotalPower(c) > powerF ||
             (ruler && (ruler->m_Ideology < Random(4) || Random(44) == 0)))
             qualified.push_back(c);
     }
@@ -291,8 +294,8 @@ bool CCampaign::TryAlliance(CArmy* f) {
     CWarrior* envoy = Highest(Members(f), &CWarrior::m_Diplomacy);
     CArmy* t = qualified[static_cast<size_t>(Random(static_cast<int>(qualified.size())))];
     if (IsPlayer(t)) return false;  // computer rulers never ask the player
-    if (g.m_ArmyList.AllyCount(t) >= 3) return false;
-    int willing = g.m_CountryList.CountOwned(t) + RulerIdeology(t) + Random(11);
+    if (m_Game.m_ArmyList.AllyCount(t) >= 3) return false;
+    long long willing = 0LL + m_Game.m_CountryList.CountOwned(t) + RulerIdeology(t) + Random(11);
     if (willing < Random(44)) return false;
     bool accepted = AllianceRoll(f, envoy, t);
     AllianceAftermath(envoy, f, t, accepted);
@@ -304,16 +307,16 @@ bool CCampaign::TryAlliance(CArmy* f) {
 
 bool CCampaign::TryPoach(CArmy* f) {
     if (!f || Random(2) != 1) return false;
-    CArmy* t = g.GetArmy(Random(40));
-    if (!t || g.m_ArmyList.MemberCount(t, g.m_WarriorList) <= 1 || f->SlotCount() >= 10 || t == f ||
-        t->IsDestroyed())
+    CArmy* t = m_Game.GetArmy(Random(40));
+    if (!t || m_Game.m_ArmyList.MemberCount(t, m_Game.m_WarriorList) <= 1 || f->SlotCount() >= 10 ||
+        t == f || t->IsDestroyed())
         return false;
     bool anyTarget = false;
     for (CWarrior* m : Members(t)) anyTarget |= m->m_Id != t->m_Ruler;
     if (!anyTarget) return false;
     CWarrior* w = nullptr;
     while (!w) {
-        w = g.GetWarrior(t->m_Members[Random(CArmy::kSlots)]);
+        w = m_Game.GetWarrior(t->m_Members[Random(CArmy::kSlots)]);
         if (w && w->m_Id == t->m_Ruler) w = nullptr;
     }
     CWarrior* envoy = SlotOrOfficer(f);
@@ -355,18 +358,19 @@ void CCampaign::StrategyTurn(CArmy* f) {
             int gain, cap;
             if (n < 6) {
                 gain = skill < 6 ? 1 : std::max(Random(3), 1);
-                if (k->m_Barrier + gain > 6) gain = 1;
+                if (AddSaturated(k->m_Barrier, gain) > 6) gain = 1;
                 cap = 6;
             } else if (n < 16) {
                 gain = skill < 9 ? std::max(Random(3), 1) : std::max(Random(4), 1);
-                if (k->m_Barrier + gain > 12) gain = 1;
+                if (AddSaturated(k->m_Barrier, gain) > 12) gain = 1;
                 cap = 12;
             } else {
                 gain = skill < 13 ? std::max(Random(4), 1) : std::max(Random(5), 1);
-                if (k->m_Barrier + gain > 12) gain = 1;  // kept as the rulers have always done
+                if (AddSaturated(k->m_Barrier, gain) > 12)
+                    gain = 1;  // kept as the rulers have always done
                 cap = 20;
             }
-            k->m_Barrier = std::min(k->m_Barrier + gain, cap);
+            k->m_Barrier = std::min(AddSaturated(k->m_Barrier, gain), cap);
         }
     }
     if (f->CurrencyAmount() > 10 && Random(3) > 1) {
@@ -380,7 +384,7 @@ void CCampaign::StrategyTurn(CArmy* f) {
                        5 + Random(5);
             if (gain < 2) gain = 1;
             GrowthAfterWork(investor, f);
-            k->m_Power = std::min(k->m_Power + gain, 200);
+            k->m_Power = std::min(AddSaturated(k->m_Power, gain), 200);
         }
     }
 }
@@ -393,30 +397,31 @@ void CCampaign::BattleTurn(CArmy* f) {
     if (Plunder(f)) return;
     if (RebellionCheck(f) != ERebellion::None) return;
     if (TryAttack(f))
-        for (CWarrior* w : FrontMembers(f)) w->m_Training += 1;
+        for (CWarrior* w : FrontMembers(f)) w->m_Training = AddSaturated(w->m_Training, 1);
 }
 
 bool CCampaign::TrainStep(CArmy* f) {
     if (f->CurrencyAmount() <= 10 || Random(3) <= 0) return false;
     CWarrior* trainee = SlotOrOfficer(f);
     if (!trainee) return false;
-    TrainTroop(trainee, 1 + Random(3), false, g.m_SoldierList);
+    TrainTroop(trainee, 1 + Random(3), false, m_Game.m_SoldierList);
     return true;
 }
 
 bool CCampaign::Plunder(CArmy* f) {
-    std::vector<int> border = g.m_CountryList.BorderCountries(f);
+    std::vector<int> border = m_Game.m_CountryList.BorderCountries(f);
     if (border.empty()) return false;  // nothing to plunder: no draw from an empty list
     CCountry* k =
-        g.GetCountry(border[static_cast<size_t>(Random(static_cast<int>(border.size())))]);
-    CArmy* o = k ? g.GetArmy(k->m_Owner) : nullptr;
+        m_Game.GetCountry(border[static_cast<size_t>(Random(static_cast<int>(border.size())))]);
+    CArmy* o = k ? m_Game.GetArmy(k->m_Owner) : nullptr;
     if (!o || o == f) return false;
     CWarrior* p = SlotOrOfficer(f);
     int good = 0, amount = 0;
     bool success = PlunderRoll(p, f, o, good, amount);
     if (success) {
-        f->m_Stock[good] = std::min(f->m_Stock[good] + amount, 999);
-        o->m_Stock[good] = std::max(o->m_Stock[good] - amount, 0);
+        f->m_Stock[good] = std::min(AddSaturated(f->m_Stock[good], amount), 999);
+        o->m_Stock[good] =
+            std::max(AddSaturated(o->m_Stock[good], -static_cast<long long>(amount)), 0);
         Announce(Format("%s藉由掠奪、\n獲得%s 數量：%d"_b5, f->m_Name, GoodName(good), amount),
                  3000);
     }
@@ -444,13 +449,13 @@ CCampaign::ERebellion CCampaign::RebellionCheck(CArmy* f) {
     if (!c) return ERebellion::None;
     c->m_PopularWill = 50;
     for (CCountry* k : OwnedCountries(f))
-        if (k != c && k->m_PopularWill < 50) k->m_PopularWill += 20;
+        if (k != c && k->m_PopularWill < 50) k->m_PopularWill = AddSaturated(k->m_PopularWill, 20);
     m_Screen->MarkCountry(c);
-    CArmy* rebels = g.GetArmy(60 + Random(9));
+    CArmy* rebels = m_Game.GetArmy(60 + Random(9));
     if (rebels) {
         for (int i = 0; i < CArmy::kFrontSlots; ++i) {
-            CWarrior* mine = g.GetWarrior(f->m_Members[i]);
-            CWarrior* rebel = g.GetWarrior(rebels->m_Members[i]);
+            CWarrior* mine = m_Game.GetWarrior(f->m_Members[i]);
+            CWarrior* rebel = m_Game.GetWarrior(rebels->m_Members[i]);
             if (!mine || !rebel) continue;
             rebel->m_Soldiers = std::max(1, mine->m_Soldiers / 2);
             rebel->m_Morale = mine->m_Morale;
@@ -459,12 +464,12 @@ CCampaign::ERebellion CCampaign::RebellionCheck(CArmy* f) {
     if (IsPlayer(f) && rebels) {
         CWarrior* ruler = Ruler(f);
         CWarSetup war{f->m_Id, rebels->m_Id, true, 0};
-        g.m_TargetArmy = rebels;
-        g.m_TargetCountry = c;
-        Announce(g.SituationLine(ruler, 2, 9), 2000, ruler);
+        m_Game.m_TargetArmy = rebels;
+        m_Game.m_TargetCountry = c;
+        Announce(m_Game.SituationLine(ruler, 2, 9), 2000, ruler);
         if (m_Screen->StartWar(war)) {
-            g.m_ReturnScene = nullptr;
-            g.m_FromWar = 1;
+            m_Game.m_ReturnScene = nullptr;
+            m_Game.m_FromWar = 1;
             return ERebellion::WarStarted;
         }
     }
@@ -488,7 +493,7 @@ CCampaign::ERebellion CCampaign::RebellionCheck(CArmy* f) {
     else
         Announce(Format("結果%s勝利而奪取了%s。"_b5, rebelName, c->m_Name));
     c->m_Owner = 999;
-    if (g.m_CountryList.CountOwned(f) == 0) {
+    if (m_Game.m_CountryList.CountOwned(f) == 0) {
         DestroyArmy(f);
         Announce(Format("%s滅亡了。"_b5, f->m_Name));
     }
@@ -500,13 +505,14 @@ bool CCampaign::TryAttack(CArmy* f) {
     CWarrior* ruler = Ruler(f);
     if (!f || !ruler) return false;
     int soldiers = 0;
-    for (CWarrior* w : FrontMembers(f)) soldiers += w->m_Soldiers;
-    if (soldiers + g.Month() * 10 < (6 - ruler->m_Ideology) * 100 + Random(50)) return false;
-    std::vector<int> border = g.m_CountryList.BorderCountries(f);
+    for (CWarrior* w : FrontMembers(f)) soldiers = AddSaturated(soldiers, w->m_Soldiers);
+    if (soldiers + m_Game.Month() * 10LL < (6LL - ruler->m_Ideology) * 100 + Random(50))
+        return false;
+    std::vector<int> border = m_Game.m_CountryList.BorderCountries(f);
     if (border.empty()) return false;
     for (int id : border) {
-        CCountry* k = g.GetCountry(id);
-        if (k && !g.GetArmy(k->m_Owner)) {
+        CCountry* k = m_Game.GetCountry(id);
+        if (k && !m_Game.GetArmy(k->m_Owner)) {
             k->m_Owner = f->m_Id;
             k->m_PopularWill = 50;
             Announce(Format("%s將%s占領了。"_b5, f->m_Name, k->m_Name), 3000);
@@ -514,21 +520,21 @@ bool CCampaign::TryAttack(CArmy* f) {
             return true;
         }
     }
-    int powerF = g.m_CountryList.TotalPower(f);
+    int powerF = m_Game.m_CountryList.TotalPower(f);
     std::vector<CCountry*> targets;
     for (int id : border) {
-        CCountry* k = g.GetCountry(id);
-        CArmy* o = k ? g.GetArmy(k->m_Owner) : nullptr;
+        CCountry* k = m_Game.GetCountry(id);
+        CArmy* o = k ? m_Game.GetArmy(k->m_Owner) : nullptr;
         if (!o) continue;
-        int powerO = g.m_CountryList.TotalPower(o);
+        int powerO = m_Game.m_CountryList.TotalPower(o);
         if (powerO < powerF / 2 || (o->m_Currency == f->m_Currency && powerO < powerF * 2 / 3) ||
             Random(40) < ruler->m_Ideology)
             targets.push_back(k);
     }
     if (targets.empty()) {
         if (AliveFactions() > 5) return false;
-        if (CCountry* k =
-                g.GetCountry(border[static_cast<size_t>(Random(static_cast<int>(border.size())))]))
+        if (CCountry* k = m_Game.GetCountry(
+                border[static_cast<size_t>(Random(static_cast<int>(border.size())))]))
             targets.push_back(k);
     }
     int money = f->CurrencyAmount();
@@ -537,13 +543,16 @@ bool CCampaign::TryAttack(CArmy* f) {
     int bestScore = 0;
     std::vector<CArmy*> scored;
     for (CCountry* k : targets) {
-        CArmy* o = g.GetArmy(k->m_Owner);
+        CArmy* o = m_Game.GetArmy(k->m_Owner);
         if (!o || std::find(scored.begin(), scored.end(), o) != scored.end()) continue;
         scored.push_back(o);
-        int enemy = g.m_ArmyList.TotalSoldiers(o, g.m_WarriorList);
-        int score = ruler->m_Ideology * 11 + (enemy < 1 ? soldiers * 22 : soldiers * 22 / enemy) +
-                    (money < 1 ? o->m_Stock[cur] * 2 : o->m_Stock[cur] * 2 / money);
-        if (Allied(f, o)) score -= ruler->m_Loyalty * 2;
+        int enemy = m_Game.m_ArmyList.TotalSoldiers(o, m_Game.m_WarriorList);
+        long long stock = o->m_Stock[cur];
+        long long wide = ruler->m_Ideology * 11LL +
+                         (enemy < 1 ? soldiers * 22LL : soldiers * 22LL / enemy) +
+                         (money < 1 ? stock * 2 : stock * 2 / money);
+        if (Allied(f, o)) wide -= ruler->m_Loyalty * 2LL;
+        int score = ClampToInt(wide);
         if (score > 0 && (!best || score > bestScore)) {
             best = k;
             bestScore = score;
@@ -552,8 +561,8 @@ bool CCampaign::TryAttack(CArmy* f) {
     if (!best || bestScore < Random(36) + 40) return false;
 
     for (CCountry* k : OwnedCountries(f)) k->m_PopularWill = std::max(k->m_PopularWill - 1, 0);
-    g.m_TargetCountry = best;
-    CArmy* d = g.GetArmy(best->m_Owner);
+    m_Game.m_TargetCountry = best;
+    CArmy* d = m_Game.GetArmy(best->m_Owner);
     if (Allied(f, d)) {
         SetAlliance(f, d, 0);
         for (CWarrior* w : {Ruler(f), Diplomat(f)}) {
@@ -567,12 +576,12 @@ bool CCampaign::TryAttack(CArmy* f) {
     }
     best->m_PopularWill = std::max(best->m_PopularWill - 10, 0);
     if (IsPlayer(d)) {
-        g.m_TargetArmy = f;
+        m_Game.m_TargetArmy = f;
         CWarrior* playerRuler = Ruler(d);
-        Announce(g.SituationLine(playerRuler, 2, 9), 2000, playerRuler);
+        Announce(m_Game.SituationLine(playerRuler, 2, 9), 2000, playerRuler);
         if (m_Screen->StartWar({d->m_Id, f->m_Id, true, 0})) {
-            g.m_ReturnScene = nullptr;
-            g.m_FromWar = 1;
+            m_Game.m_ReturnScene = nullptr;
+            m_Game.m_FromWar = 1;
             return true;
         }
     }
@@ -601,7 +610,7 @@ bool CCampaign::TryAttack(CArmy* f) {
     best->m_Barrier = 1;
     Announce(Format("%s將%s消滅了。"_b5, f->m_Name, best->m_Name));
     best->m_Owner = f->m_Id;
-    if (g.m_CountryList.CountOwned(d) == 0) {
+    if (m_Game.m_CountryList.CountOwned(d) == 0) {
         AbsorbMembers(f, d);
         DestroyArmy(d);
         Announce(Format("%s滅亡了。"_b5, d->m_Name));
@@ -616,7 +625,8 @@ bool CCampaign::AutoFieldBattle(CArmy* a, CArmy* d, CCountry*) {
     std::vector<CWarrior*> la = FrontMembers(a), ld = FrontMembers(d);
     int ideologyA = RulerIdeology(a), ideologyD = RulerIdeology(d);
     auto withdraws = [](CWarrior* w, int rulerIdeology) {
-        return w->m_Soldiers + Random(rulerIdeology * 50) < (6 - w->m_Ideology) * 100 + w->m_Morale;
+        return 0LL + w->m_Soldiers + Random(ClampToInt(rulerIdeology * 50LL)) <
+               (6LL - w->m_Ideology) * 100 + w->m_Morale;
     };
     while (!la.empty() && !ld.empty()) {
         size_t xi = static_cast<size_t>(Random(static_cast<int>(la.size())));
@@ -625,17 +635,17 @@ bool CCampaign::AutoFieldBattle(CArmy* a, CArmy* d, CCountry*) {
         CWarrior* y = ld[yi];
         // A pair fights until one withdraws; a bound keeps broken records from fighting forever.
         for (int exchange = 0;; ++exchange) {
-            int rollX = x->m_Force + x->m_Morale + Random(11);  // x's draw first, then y's
-            int rollY = y->m_Force + y->m_Morale + Random(11);
-            int diff = rollX - rollY;
+            long long rollX = 0LL + x->m_Force + x->m_Morale + Random(11);  // x's draw first
+            long long rollY = 0LL + y->m_Force + y->m_Morale + Random(11);
+            long long diff = rollX - rollY;
             if (diff < 0) {
-                x->m_Soldiers = std::max(x->m_Soldiers + diff * 5, 0);
-                y->m_Soldiers = std::max(y->m_Soldiers - x->m_Force, 0);
-                y->m_Morale += Random(5);
+                x->m_Soldiers = std::max(AddSaturated(x->m_Soldiers, diff * 5), 0);
+                y->m_Soldiers = std::max(AddSaturated(y->m_Soldiers, -1LL * x->m_Force), 0);
+                y->m_Morale = AddSaturated(y->m_Morale, Random(5));
             } else if (diff > 0) {
-                x->m_Soldiers = std::max(x->m_Soldiers - y->m_Force, 0);
-                y->m_Soldiers = std::max(y->m_Soldiers - diff * 5, 0);
-                x->m_Morale += Random(5);
+                x->m_Soldiers = std::max(AddSaturated(x->m_Soldiers, -1LL * y->m_Force), 0);
+                y->m_Soldiers = std::max(AddSaturated(y->m_Soldiers, -diff * 5), 0);
+                x->m_Morale = AddSaturated(x->m_Morale, Random(5));
             }
             for (CWarrior* w : {x, y}) {
                 w->m_Morale = std::min(w->m_Morale, 100);
@@ -676,9 +686,9 @@ void CCampaign::WinLoss(CWarrior* winner, CWarrior* loser) {
 
 int CCampaign::AutoSiege(CArmy* a, CArmy* d, CCountry* country) {
     if (!country) return 0;
-    int powerD = g.m_CountryList.TotalPower(d);
-    if (country->m_Power * 3 < powerD) return 1;
-    if (country->m_Power * 2 < powerD && Random(2) > 0) return 1;
+    int powerD = m_Game.m_CountryList.TotalPower(d);
+    if (country->m_Power * 3LL < powerD) return 1;
+    if (country->m_Power * 2LL < powerD && Random(2) > 0) return 1;
     CWarrior* ra = Ruler(a);
     CWarrior* rd = Ruler(d);
     if (!ra || !rd) return 0;
@@ -694,8 +704,8 @@ int CCampaign::AutoSiege(CArmy* a, CArmy* d, CCountry* country) {
     int n = static_cast<int>(front.size());
     if (n == 0) return 0;
     int& wall = country->m_Barrier;
-    if (dsum < 10 && ra->m_Ideology * 5 + 1 + wall < Random(43) &&
-        rd->m_Charm * 5 + 1 + wall < force / n + asum / 1000 + Random(11))
+    if (dsum < 10 && ra->m_Ideology * 5LL + 1 + wall < Random(43) &&
+        rd->m_Charm * 5LL + 1 + wall < force / n + asum / 1000 + Random(11))
         return 100;
     int assaults = Random(5) + 1;
     for (int i = 0; i < assaults && asum > 0 && wall > 0; ++i) {
@@ -749,9 +759,9 @@ void CCampaign::ReformFront(CArmy* f) {
     auto bestReserve = [&](int floor) {
         int best = -1;
         for (int s = CArmy::kFrontSlots; s < CArmy::kSlots; ++s) {
-            CWarrior* w = g.GetWarrior(f->m_Members[s]);
+            CWarrior* w = m_Game.GetWarrior(f->m_Members[s]);
             if (w && w->m_Soldiers > floor &&
-                (best < 0 || w->m_Soldiers > g.GetWarrior(f->m_Members[best])->m_Soldiers))
+                (best < 0 || w->m_Soldiers > m_Game.GetWarrior(f->m_Members[best])->m_Soldiers))
                 best = s;
         }
         return best;
@@ -764,10 +774,10 @@ void CCampaign::ReformFront(CArmy* f) {
         f->m_Members[s] = 999;
     }
     for (int i = 0; i < CArmy::kFrontSlots; ++i) {
-        CWarrior* x = g.GetWarrior(f->m_Members[i]);
+        CWarrior* x = m_Game.GetWarrior(f->m_Members[i]);
         int s = bestReserve(-1);
         if (!x || s < 0) continue;
-        CWarrior* y = g.GetWarrior(f->m_Members[s]);
+        CWarrior* y = m_Game.GetWarrior(f->m_Members[s]);
         if (y->m_Soldiers > x->m_Soldiers &&
             (x->m_Force <= y->m_Force || x->m_Soldiers < 50 || y->m_Soldiers > x->m_Soldiers + 50))
             std::swap(f->m_Members[i], f->m_Members[s]);
@@ -779,7 +789,7 @@ void CCampaign::AbsorbMembers(CArmy* winner, CArmy* loser) {
     if (!winner || !loser) return;
     CWarrior* winnerRuler = Ruler(winner);
     for (int& slot : loser->m_Members) {
-        CWarrior* w = g.GetWarrior(slot);
+        CWarrior* w = m_Game.GetWarrior(slot);
         if (!w) continue;
         slot = 999;
         if (w->m_IsRuler == 1) {
@@ -789,11 +799,11 @@ void CCampaign::AbsorbMembers(CArmy* winner, CArmy* loser) {
             continue;
         }
         // The winner's members are counted afresh for every joiner.
-        int n = g.m_ArmyList.MemberCount(winner, g.m_WarriorList);
+        int n = m_Game.m_ArmyList.MemberCount(winner, m_Game.m_WarriorList);
         if (n < 10 && Random(5) > 2 && Random(25) > w->m_Loyalty) {
             int free = -1;
             for (int s = 0; s < CArmy::kSlots && free < 0; ++s)
-                if (!g.GetWarrior(winner->m_Members[s])) free = s;
+                if (!m_Game.GetWarrior(winner->m_Members[s])) free = s;
             if (free >= 0) {
                 winner->m_Members[free] = w->m_Id;
                 w->m_Army = winner->m_Id;
@@ -858,8 +868,9 @@ void CCampaign::PersonnelTurn(CArmy* f) {
     auto mostSoldiersInReserve = [&]() {
         int best = -1;
         for (int s = CArmy::kFrontSlots; s < CArmy::kSlots; ++s) {
-            CWarrior* w = g.GetWarrior(f->m_Members[s]);
-            if (w && (best < 0 || w->m_Soldiers > g.GetWarrior(f->m_Members[best])->m_Soldiers))
+            CWarrior* w = m_Game.GetWarrior(f->m_Members[s]);
+            if (w &&
+                (best < 0 || w->m_Soldiers > m_Game.GetWarrior(f->m_Members[best])->m_Soldiers))
                 best = s;
         }
         return best;
@@ -872,10 +883,10 @@ void CCampaign::PersonnelTurn(CArmy* f) {
         f->m_Members[s] = 999;
     }
     for (int i = 0; i < CArmy::kFrontSlots; ++i) {
-        CWarrior* x = g.GetWarrior(f->m_Members[i]);
+        CWarrior* x = m_Game.GetWarrior(f->m_Members[i]);
         if (!x || x->m_Soldiers >= 100) continue;
         int s = mostSoldiersInReserve();
-        if (s >= 0 && g.GetWarrior(f->m_Members[s])->m_Soldiers > x->m_Soldiers)
+        if (s >= 0 && m_Game.GetWarrior(f->m_Members[s])->m_Soldiers > x->m_Soldiers)
             std::swap(f->m_Members[i], f->m_Members[s]);
     }
     f->CompactMembers();
@@ -899,15 +910,15 @@ CWarrior* CCampaign::RecruitSearch(CArmy* f, CWarrior* recruiter) {
     if (score / 5 + Random(20) < f->SlotCount() + 20) return nullptr;
     std::vector<CWarrior*> candidates;
     for (int id = 0; id <= 217; ++id) {
-        CWarrior* w = g.GetWarrior(id);
+        CWarrior* w = m_Game.GetWarrior(id);
         if (!w || w->m_Army != CWarrior::kFree || w->m_Health <= 0) continue;
-        if (id >= 212 && g.Year() < 1000) continue;
+        if (id >= 212 && m_Game.Year() < 1000) continue;
         candidates.push_back(w);
     }
     if (candidates.empty()) return nullptr;  // nobody to find: no draw from an empty list
     CWarrior* w = candidates[static_cast<size_t>(Random(static_cast<int>(candidates.size())))];
     for (int id = 0; id < CArmy::kCompeting; ++id) {
-        CArmy* a = g.GetArmy(id);
+        CArmy* a = m_Game.GetArmy(id);
         if (a && !a->IsDestroyed() && a->SlotOf(w->m_Id) >= 0) return nullptr;
     }
     return w;

@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 
+#include "campaign/invariants.h"
+#include "campaign/record_ranges.h"
 #include "campaign/story_names.h"
 #include "core/big5.h"
 #include "core/format.h"
@@ -29,6 +31,7 @@ class CChecker {
         Persuasion();
         Dialogue();
         StoryNames();
+        NewCampaign();
         Summary();
         return std::move(m_Result);
     }
@@ -310,6 +313,16 @@ class CChecker {
                 Problem("second-year story: no warrior named %s", U(name));
         for (const auto& name : kSecondYearFactions)
             if (!g.GetArmyByName(name)) Problem("second-year story: no faction named %s", U(name));
+    }
+
+    // A new campaign of these tables is one a save file may hold, or the game could not load
+    // its own saves.
+    void NewCampaign() {
+        std::string values =
+            CheckRecordValues(g, g.m_CountryList, g.m_ArmyList, g.m_WarriorList, g.m_MonthCount);
+        if (!values.empty()) Problem("a new campaign holds a value no save may: %s", values);
+        std::string promise = CheckCampaignInvariants(g, false);
+        if (!promise.empty()) Problem("a new campaign breaks a promise of the rules: %s", promise);
     }
 
     void Summary() {

@@ -122,8 +122,9 @@ std::unique_ptr<IImage> CGameMain::ArmyRulerFace(int countryId) {
 }
 
 int CGameMain::MonthKind(int month) const {
-    if (month < 1 || month > 12) month = Month();
-    return kMonthKinds[(m_MonthCount / 12) % 20][month - 1];
+    // A month count below zero belongs to no campaign; it is read as the calendar's first year.
+    if (month < 1 || month > 12) month = m_MonthCount < 0 ? 1 : Month();
+    return kMonthKinds[m_MonthCount < 0 ? 0 : (m_MonthCount / 12) % 20][month - 1];
 }
 
 std::string CGameMain::MonthKindName(int kind) {

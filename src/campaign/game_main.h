@@ -189,7 +189,7 @@ class CGameMain {
 
   private:
     void ResetProgress();
-    CDataContext DataContext() { return {m_Tables, m_Images, this}; }
+    CDataContext DataContext() { return {m_Tables, m_Images}; }
     std::unique_ptr<IImage> LoadNumbered(const res::CNameFamily& family, int number);
 
     const ITableSource* m_Tables;

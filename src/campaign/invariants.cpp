@@ -7,25 +7,34 @@
 
 namespace valdane {
 
-std::string CheckCampaignInvariants(CGameMain& g, bool afterYearTurn) {
+std::string CheckCampaignInvariants(CCountryList& countries, CArmyList& armies,
+                                    CWarriorList& warriors, bool afterYearTurn) {
     auto name = [](const std::string& big5) { return Big5ToUtf8(big5); };
     auto living = [&](int id) {
-        CArmy* a = g.GetArmy(id);
+        CArmy* a = armies.Find(id);
         return a && id >= 0 && id < CArmy::kCompeting && !a->IsDestroyed() ? a : nullptr;
     };
     std::map<int, int> seat;
     for (int id = 0; id < CArmy::kCompeting; ++id) {
         CArmy* a = living(id);
         if (!a) continue;
+        for (int post : {a->m_Ruler, a->m_Strategist, a->m_Domestic, a->m_Diplomat})
+            if (post != 999 && a->SlotOf(post) < 0)
+                return Format("faction %d gives a post to warrior %d, who is not in its slots", id,
+                              post);
         for (int m : a->m_Members) {
-            if (m == 999 || !g.GetWarrior(m)) continue;
+            CWarrior* w = warriors.Find(m);
+            if (!w) continue;
+            if (w->m_Army != id)
+                return Format("warrior %d %s stands in the slots of faction %d but serves %d", m,
+                              name(w->m_Name), id, w->m_Army);
             auto [it, fresh] = seat.emplace(m, id);
             if (!fresh && it->second != id)
                 return Format("warrior %d stands in the slots of factions %d and %d", m, it->second,
                               id);
         }
     }
-    for (auto& w : g.m_WarriorList.Records()) {
+    for (auto& w : warriors.Records()) {
         if (CArmy* a = living(w.m_Army); a && a->SlotOf(w.m_Id) < 0)
             return Format("warrior %d %s serves faction %d but is not in its slots", w.m_Id,
                           name(w.m_Name), w.m_Army);
@@ -35,20 +44,20 @@ std::string CheckCampaignInvariants(CGameMain& g, bool afterYearTurn) {
         if (w.m_Soldiers > 1000)
             return Format("warrior %d %s leads %d soldiers", w.m_Id, name(w.m_Name), w.m_Soldiers);
     }
-    for (auto& k : g.m_CountryList.Records()) {
+    for (auto& k : countries.Records()) {
         if (k.m_Owner == 999) continue;
-        CArmy* owner = g.GetArmy(k.m_Owner);
+        CArmy* owner = armies.Find(k.m_Owner);
         if (!owner)
             return Format("country %d is owned by %d, which does not exist", k.m_Id, k.m_Owner);
         if (owner->IsDestroyed())
             return Format("country %d is owned by the destroyed faction %d", k.m_Id, k.m_Owner);
     }
     for (int i = 0; i < CArmy::kCompeting; ++i) {
-        CArmy* a = g.GetArmy(i);
+        CArmy* a = armies.Find(i);
         if (!a) continue;
         for (int j = 0; j < CArmy::kCompeting; ++j) {
             if (a->m_Relation[j] != 1) continue;
-            CArmy* b = g.GetArmy(j);
+            CArmy* b = armies.Find(j);
             if (!living(i) && !b) continue;
             if (living(i) && (!b || b->IsDestroyed()))
                 return Format("faction %d is allied with the destroyed faction %d", i, j);
@@ -57,8 +66,8 @@ std::string CheckCampaignInvariants(CGameMain& g, bool afterYearTurn) {
         }
     }
     if (afterYearTurn) {
-        for (auto& k : g.m_CountryList.Records()) {
-            CArmy* owner = g.GetArmy(k.m_Owner);
+        for (auto& k : countries.Records()) {
+            CArmy* owner = armies.Find(k.m_Owner);
             if (!owner) continue;
             for (int stock : owner->m_Stock)
                 if (stock < 0 || stock > 999)
@@ -67,6 +76,10 @@ std::string CheckCampaignInvariants(CGameMain& g, bool afterYearTurn) {
         }
     }
     return {};
+}
+
+std::string CheckCampaignInvariants(CGameMain& g, bool afterYearTurn) {
+    return CheckCampaignInvariants(g.m_CountryList, g.m_ArmyList, g.m_WarriorList, afterYearTurn);
 }
 
 }  // namespace valdane

@@ -7,6 +7,7 @@
 #include "core/big5_literal.h"
 #include "core/format.h"
 #include "core/random.h"
+#include "core/saturate.h"
 #include "data/army.h"
 
 namespace valdane {
@@ -47,7 +48,7 @@ bool CanTrade(CGameMain& g) {
 }
 
 void FinishTrade(CGameMain& g, CWarrior* agent) {
-    agent->m_GrowLoyalty += 1;
+    agent->m_GrowLoyalty = AddSaturated(agent->m_GrowLoyalty, 1);
     if (CArmy* player = g.PlayerArmy())
         if (int slot = player->SlotOf(agent->m_Id); slot >= 0) g.m_MonthFlags[slot] = 0;
 }
@@ -63,14 +64,15 @@ std::vector<CSpokenLine> CMarket::Sell(CGameMain& g) {
     int& stock = army->m_Stock[good];
     int& money = army->m_Stock[army->m_Currency];
     int bonus = Negotiation(agent);
-    int revenue = std::max(static_cast<int>(Price(good) * g.m_TradeAmount) + bonus, 0);
-    if (money + revenue > 999) {
+    int revenue =
+        std::max(AddSaturated(DoubleToIntSaturated(Price(good) * g.m_TradeAmount), bonus), 0);
+    if (AddSaturated(money, revenue) > 999) {
         revenue = std::max(999 - money, 0);  // a purse already over the cap gains nothing
         g.m_TradeAmount = Price(good) > 0.0 ? static_cast<int>(revenue / Price(good) + 1.0) : 0;
     }
     if (g.m_TradeAmount != 0) {
-        stock -= g.m_TradeAmount;
-        money += revenue;
+        stock = AddSaturated(stock, -static_cast<long long>(g.m_TradeAmount));
+        money = AddSaturated(money, revenue);
     }
     if (g.m_TradeAmount == 0) {
         lines.push_back({agent, g.SituationLine(agent, 0, 11)});
@@ -94,12 +96,12 @@ std::vector<CSpokenLine> CMarket::Buy(CGameMain& g) {
     int bonus = -Negotiation(agent);
     int cost = 0;
     if (g.m_TradeAmount >= 0) {
-        if (stock + g.m_TradeAmount > 999) g.m_TradeAmount = 999 - stock;
-        stock += g.m_TradeAmount;
-        cost = static_cast<int>(std::ceil(Price(good) * g.m_TradeAmount)) + bonus;
+        if (AddSaturated(stock, g.m_TradeAmount) > 999) g.m_TradeAmount = 999 - stock;
+        stock = AddSaturated(stock, g.m_TradeAmount);
+        cost = AddSaturated(DoubleToIntSaturated(std::ceil(Price(good) * g.m_TradeAmount)), bonus);
         if (cost > stock) cost = stock;  // kept: the bill never exceeds the new stock
         cost = std::max(cost, 1);
-        money = std::max(money - cost, 0);
+        money = std::max(AddSaturated(money, -static_cast<long long>(cost)), 0);
     }
     if (g.m_TradeAmount == 0) {
         lines.push_back({agent, g.SituationLine(agent, 0, 11)});

@@ -10,7 +10,7 @@
 
 namespace valdane {
 
-CCampaign::CCampaign(CGameMain& game, ICampaignScreen* screen) : g(game), m_Screen(&m_Quiet) {
+CCampaign::CCampaign(CGameMain& game, ICampaignScreen* screen) : m_Game(game), m_Screen(&m_Quiet) {
     SetScreen(screen);
 }
 
@@ -18,7 +18,7 @@ std::vector<CWarrior*> CCampaign::Members(const CArmy* f) {
     std::vector<CWarrior*> out;
     if (!f) return out;
     for (int id : f->m_Members)
-        if (CWarrior* w = g.GetWarrior(id)) out.push_back(w);
+        if (CWarrior* w = m_Game.GetWarrior(id)) out.push_back(w);
     return out;
 }
 
@@ -26,7 +26,7 @@ std::vector<CWarrior*> CCampaign::FrontMembers(const CArmy* f) {
     std::vector<CWarrior*> out;
     if (!f) return out;
     for (int i = 0; i < CArmy::kFrontSlots; ++i)
-        if (CWarrior* w = g.GetWarrior(f->m_Members[i])) out.push_back(w);
+        if (CWarrior* w = m_Game.GetWarrior(f->m_Members[i])) out.push_back(w);
     return out;
 }
 
@@ -34,19 +34,19 @@ std::vector<CCountry*> CCampaign::OwnedCountries(const CArmy* f) {
     std::vector<CCountry*> out;
     if (!f) return out;
     for (int id = 0; id < 40; ++id)
-        if (CCountry* k = g.GetCountry(id); k && k->m_Owner == f->m_Id) out.push_back(k);
+        if (CCountry* k = m_Game.GetCountry(id); k && k->m_Owner == f->m_Id) out.push_back(k);
     return out;
 }
 
 CWarrior* CCampaign::RandomMember(const CArmy* f) {
     if (Members(f).empty()) return nullptr;
     for (;;)
-        if (CWarrior* w = g.GetWarrior(f->m_Members[Random(CArmy::kSlots)])) return w;
+        if (CWarrior* w = m_Game.GetWarrior(f->m_Members[Random(CArmy::kSlots)])) return w;
 }
 
 CWarrior* CCampaign::SlotOrOfficer(const CArmy* f) {
     if (!f) return nullptr;
-    if (CWarrior* w = g.GetWarrior(f->m_Members[Random(CArmy::kSlots)])) return w;
+    if (CWarrior* w = m_Game.GetWarrior(f->m_Members[Random(CArmy::kSlots)])) return w;
     if (CWarrior* s = Strategist(f)) return s;
     return Ruler(f);
 }
@@ -54,7 +54,7 @@ CWarrior* CCampaign::SlotOrOfficer(const CArmy* f) {
 int CCampaign::AliveFactions() {
     int alive = 0;
     for (int id = 0; id < CArmy::kCompeting; ++id)
-        if (CArmy* a = g.GetArmy(id); a && !a->IsDestroyed()) ++alive;
+        if (CArmy* a = m_Game.GetArmy(id); a && !a->IsDestroyed()) ++alive;
     return alive;
 }
 
@@ -68,69 +68,69 @@ void CCampaign::Announce(const std::string& text, std::uint32_t durationMs, CWar
     CNews news;
     news.m_Speaker = speaker ? speaker : PlayerRuler();
     news.m_Text = text;
-    if (!picture.empty()) news.SetPicture(g.Images(), picture);
+    if (!picture.empty()) news.SetPicture(m_Game.Images(), picture);
     news.m_QueuedAt = TickCount();
     news.m_Duration = durationMs;
     m_Screen->OnNews(news);
-    g.m_NewsQueue.Add(std::move(news));
+    m_Game.m_NewsQueue.Add(std::move(news));
 }
 
 int CCampaign::SoldierCapacity(const CArmy* f) const {
-    return std::min(g.m_CountryList.TotalPower(f) * 10, 10000);
+    return std::min(m_Game.m_CountryList.TotalPower(f) * 10, 10000);
 }
 
 void CCampaign::StepTurn() {
-    CArmy* player = g.PlayerArmy();
+    CArmy* player = m_Game.PlayerArmy();
     if (player && player->IsDestroyed()) {
         m_Screen->ChangeScene({CSceneRequest::EKind::GameOver});
         return;
     }
-    int id = g.CurrentTurnArmy();
+    int id = m_Game.CurrentTurnArmy();
     if (id == 999) {
-        g.m_WarriorList.MoraleDrift();
+        m_Game.m_WarriorList.MoraleDrift();
         if (EndOfMonth()) return;
         NextMonth();
-        if (g.m_MonthCount == 12) {
+        if (m_Game.m_MonthCount == 12) {
             m_Screen->ChangeScene({CSceneRequest::EKind::SecondYearStep});
         } else {
-            g.m_FromWar = g.m_RecruitPoolSet = g.m_ExploredThisMonth = 0;
+            m_Game.m_FromWar = m_Game.m_RecruitPoolSet = m_Game.m_ExploredThisMonth = 0;
             m_Screen->ChangeScene({CSceneRequest::EKind::NewMonthMap});
         }
         return;
     }
-    if (CArmy* f = g.GetArmy(id)) {
+    if (CArmy* f = m_Game.GetArmy(id)) {
         m_Screen->HighlightArmy(f, IsPlayer(f));
         FactionTurn();
-        m_Screen->ShowQueuedNews(g.m_NewsQueue);
+        m_Screen->ShowQueuedNews(m_Game.m_NewsQueue);
     }
 }
 
 void CCampaign::FactionTurn() {
-    CArmy* f = g.GetArmy(g.CurrentTurnArmy());
+    CArmy* f = m_Game.GetArmy(m_Game.CurrentTurnArmy());
     if (!f) return;
     bool advance = true;
     if (!f->IsDestroyed()) {
-        g.m_WarriorList.ApplyGrowth();
+        m_Game.m_WarriorList.ApplyGrowth();
         if (IsPlayer(f) && !m_Autopilot)
             PlayerTurn(f, advance);
         else
             ComputerTurn(f);
     }
-    if (advance) g.m_TurnIndex += 1;
+    if (advance) m_Game.m_TurnIndex += 1;
 }
 
 void CCampaign::PlayerTurn(CArmy* f, bool& advance) {
     if (CWarrior* speaker = RandomMember(f)) {
         CNews line;
         line.m_Speaker = speaker;
-        line.m_Text = g.MonthLine(speaker, g.Month());
+        line.m_Text = m_Game.MonthLine(speaker, m_Game.Month());
         line.m_QueuedAt = TickCount();
         line.m_Duration = 3000;
         m_Screen->OnNews(line);
         m_Screen->ShowNewsNow(std::move(line));
     }
     int menu = 0;
-    switch (g.MonthKind()) {
+    switch (m_Game.MonthKind()) {
         case kTaxMonth:
             if (UpkeepCut(f)) Announce(Format("%s消滅了士兵。"_b5, f->m_Name), 3000, Ruler(f));
             menu = 1000;
@@ -167,8 +167,8 @@ void CCampaign::PlayerTurn(CArmy* f, bool& advance) {
 
 void CCampaign::ComputerTurn(CArmy* f) {
     m_Screen->ShowDeliberation(PlayerRuler(), Format("目前%s戰略思考中。"_b5, f->m_Name));
-    if (g.m_NewsWait > 1) m_Screen->WaitForComputerTurn();
-    switch (g.MonthKind()) {
+    if (m_Game.m_NewsWait > 1) m_Screen->WaitForComputerTurn();
+    switch (m_Game.MonthKind()) {
         case kTaxMonth:
             TaxTurn(f);
             TradeTurn(f);
@@ -191,11 +191,11 @@ void CCampaign::ComputerTurn(CArmy* f) {
 }
 
 bool CCampaign::EndOfMonth() {
-    CArmy* player = g.PlayerArmy();
-    int n = g.m_CountryList.CountOwned(player);
-    if (n >= 40 && !g.m_EventDone[10]) {
-        g.m_EventDone[10] = 1;
-        g.m_EndingKind = 0;
+    CArmy* player = m_Game.PlayerArmy();
+    int n = m_Game.m_CountryList.CountOwned(player);
+    if (n >= 40 && !m_Game.m_EventDone[10]) {
+        m_Game.m_EventDone[10] = 1;
+        m_Game.m_EndingKind = 0;
         m_Screen->ChangeScene({CSceneRequest::EKind::Ending});
         return true;
     }
@@ -203,74 +203,75 @@ bool CCampaign::EndOfMonth() {
                                              {25, 7}, {30, 8}, {35, 9}};
     int fired = -1;
     for (const auto& m : kMilestones) {
-        if (n >= m[0] && !g.m_EventDone[m[1]]) {
+        if (n >= m[0] && !m_Game.m_EventDone[m[1]]) {
             fired = m[1];
             break;
         }
     }
     if (fired < 0) return false;
-    g.m_EventDone[fired] = 1;
+    m_Game.m_EventDone[fired] = 1;
     if (!player || player->m_EventTable[fired] == 999) return false;
     NextMonth();
-    g.m_FromWar = g.m_RecruitPoolSet = g.m_ExploredThisMonth = 0;
+    m_Game.m_FromWar = m_Game.m_RecruitPoolSet = m_Game.m_ExploredThisMonth = 0;
     m_Screen->ChangeScene({CSceneRequest::EKind::Script, 3, player->m_EventTable[fired]});
     return true;
 }
 
 void CCampaign::NextMonth() {
-    g.m_MonthCount += 1;
+    m_Game.m_MonthCount += 1;
     YearlyIncome();
-    g.m_Market.UpdatePrices();
+    m_Game.m_Market.UpdatePrices();
 }
 
 bool CCampaign::YearlyIncome() {
-    if (g.m_MonthCount % 12 != 0) return false;
+    if (m_Game.m_MonthCount % 12 != 0) return false;
     for (int id = 0; id < 40; ++id) {
-        CCountry* k = g.GetCountry(id);
+        CCountry* k = m_Game.GetCountry(id);
         if (!k) continue;
-        if (CArmy* owner = g.GetArmy(k->m_Owner)) {
+        if (CArmy* owner = m_Game.GetArmy(k->m_Owner)) {
             int factor = k->m_PopularWill >= 50 ? 5 : std::max(k->m_PopularWill / 10, 1);
             for (int good = 0; good < 4; ++good) {
-                int yield = k->m_Produce[good] * factor;
-                owner->m_Stock[good] += good == owner->m_Currency ? yield : yield / 3;
+                long long yield = static_cast<long long>(k->m_Produce[good]) * factor;
+                owner->m_Stock[good] = AddSaturated(owner->m_Stock[good],
+                                                    good == owner->m_Currency ? yield : yield / 3);
             }
             for (int& stock : owner->m_Stock) stock = std::min(stock, 999);
         }
-        if (k->m_PopularWill < 50) k->m_PopularWill += 5;
+        if (k->m_PopularWill < 50) k->m_PopularWill = AddSaturated(k->m_PopularWill, 5);
     }
-    g.m_WarriorList.Ageing();
-    g.m_Market.UpdatePrices();
+    m_Game.m_WarriorList.Ageing();
+    m_Game.m_Market.UpdatePrices();
     return true;
 }
 
 void CCampaign::OpenMonth() {
-    for (int& flag : g.m_MonthFlags) flag = 1;
-    g.m_AttackedThisMonth = 0;
-    CWarrior* speaker = RandomMember(g.PlayerArmy());
-    std::string phrase = g.Phrase(speaker, 22);
+    for (int& flag : m_Game.m_MonthFlags) flag = 1;
+    m_Game.m_AttackedThisMonth = 0;
+    CWarrior* speaker = RandomMember(m_Game.PlayerArmy());
+    std::string phrase = m_Game.Phrase(speaker, 22);
     CNews news;
     news.m_Speaker = speaker;
-    news.m_Text = g.Month() == 1 ? Format("%d 年%s。"_b5, g.Year(), phrase)
-                                 : Format("%d 月%s。"_b5, g.Month(), phrase);
-    if (g.Images())
-        news.m_Picture = g.Images()->LoadImage(res::NameOf(res::kMonthBanner, g.Month()),
-                                               EImageUse::SpriteWhiteKey);
+    news.m_Text = m_Game.Month() == 1 ? Format("%d 年%s。"_b5, m_Game.Year(), phrase)
+                                      : Format("%d 月%s。"_b5, m_Game.Month(), phrase);
+    if (m_Game.Images())
+        news.m_Picture = m_Game.Images()->LoadImage(res::NameOf(res::kMonthBanner, m_Game.Month()),
+                                                    EImageUse::SpriteWhiteKey);
     news.m_QueuedAt = TickCount();
     news.m_Duration = 3000;
     m_Screen->OnNews(news);
-    g.m_NewsQueue.Add(std::move(news));
+    m_Game.m_NewsQueue.Add(std::move(news));
     RandomCountryEvent();
 }
 
 bool CCampaign::UpkeepCut(CArmy* f) {
     if (!f) return false;
-    int excess = g.m_ArmyList.TotalSoldiers(f, g.m_WarriorList) - SoldierCapacity(f);
+    int excess = m_Game.m_ArmyList.TotalSoldiers(f, m_Game.m_WarriorList) - SoldierCapacity(f);
     if (excess <= 0) return false;
     bool player = IsPlayer(f);
     while (excess > 0) {
         bool took = false;
         for (int id : f->m_Members) {
-            CWarrior* w = g.GetWarrior(id);
+            CWarrior* w = m_Game.GetWarrior(id);
             if (!w || w->m_Soldiers <= 0) continue;
             // The player's pass stops with the excess; a computer ruler's pass is completed.
             if (player && excess <= 0) break;
@@ -296,7 +297,7 @@ void CCampaign::RemoveDeparted(CArmy* f) {
     std::string text = Format("%s \n", f->m_Name);
     bool anyone = false;
     for (int& id : f->m_Members) {
-        CWarrior* w = g.GetWarrior(id);
+        CWarrior* w = m_Game.GetWarrior(id);
         if (!w || w->m_Health >= 1) continue;
         w->m_Army = CWarrior::kGone;
         for (std::int32_t* post : {&f->m_Strategist, &f->m_Domestic, &f->m_Diplomat})
@@ -311,7 +312,7 @@ void CCampaign::RemoveDeparted(CArmy* f) {
     if (!anyone) return;
     text += std::string("\n天數已盡！"_b5);
     if (f->IsDestroyed()) {
-        g.m_CountryList.ReleaseOwned(f);
+        m_Game.m_CountryList.ReleaseOwned(f);
         text += "\n" + f->m_Name + std::string("滅亡了。"_b5);
         DestroyArmy(f);
         m_Screen->RedrawMap();
@@ -326,11 +327,11 @@ void CCampaign::DestroyArmy(CArmy* f) {
     f->m_State = CArmy::kDestroyed;
     for (int& r : f->m_Relation) r = 0;
     if (f->m_Id >= 0 && f->m_Id < 40)
-        for (auto& other : g.m_ArmyList.Records())
+        for (auto& other : m_Game.m_ArmyList.Records())
             if (!other.IsDestroyed() && other.m_Relation[f->m_Id] == 1)
                 other.m_Relation[f->m_Id] = 0;
     for (int id : f->m_Members)
-        if (CWarrior* w = g.GetWarrior(id)) w->m_Army = CWarrior::kFree;
+        if (CWarrior* w = m_Game.GetWarrior(id)) w->m_Army = CWarrior::kFree;
 }
 
 }  // namespace valdane

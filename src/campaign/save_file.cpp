@@ -1,9 +1,13 @@
 #include "campaign/save_file.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "campaign/game_main.h"
+#include "campaign/invariants.h"
+#include "campaign/record_ranges.h"
 #include "core/file_io.h"
 #include "core/format.h"
 
@@ -11,9 +15,6 @@ namespace valdane {
 
 namespace {
 
-// Troop sizes and national power a loaded file may hold: far beyond anything the rules
-// reach, and small enough that the header's sums over them cannot overflow.
-constexpr std::int32_t kMagnitudeLimit = 1'000'000;
 // Prices stay within 0.2..2.9 (0.0 before the first drift).
 constexpr double kPriceLimit = 3.5;
 
@@ -193,8 +194,8 @@ bool IsSound(CGameMain& g, CSaveImage& s) {
         !SameIds(s.warriors->Records(), g.m_WarriorList.Records()))
         return false;
 
-    if (s.m_MonthCount < 0 || !InRange(s.m_PlayerArmy, 0, CArmy::kCompeting - 1) ||
-        !s.armies->Find(s.m_PlayerArmy))
+    if (!InRange(s.m_MonthCount, 0, kMaxMonthCount) ||
+        !InRange(s.m_PlayerArmy, 0, CArmy::kCompeting - 1) || !s.armies->Find(s.m_PlayerArmy))
         return false;
     // The index as the map resumes it: -1 and 40 (saved at the very start of a month's turns,
     // or after they were all over) end the month's turns and open a fresh order.
@@ -206,12 +207,14 @@ bool IsSound(CGameMain& g, CSaveImage& s) {
     }
     if (!InRange(s.m_MapPhase, -1, 2)) return false;
 
-    for (const CCountry& k : s.countries->Records())
-        if (!InRange(k.m_Power, -kMagnitudeLimit, kMagnitudeLimit)) return false;
-    for (const CWarrior& w : s.warriors->Records())
-        if (!InRange(w.m_Soldiers, -kMagnitudeLimit, kMagnitudeLimit)) return false;
+    // Every value of the records is one the rules can produce, and the records keep the
+    // promises the rules keep: one faction for each warrior, owners that stand, alliances
+    // both ways.
     for (const CArmy& a : s.armies->Records())
         if (!InRange(a.m_Currency, 0, 3)) return false;
+    if (!CheckRecordValues(g, *s.countries, *s.armies, *s.warriors, s.m_MonthCount).empty() ||
+        !CheckCampaignInvariants(*s.countries, *s.armies, *s.warriors, false).empty())
+        return false;
     if (!(s.header ==
           HeaderOf(*s.countries, *s.armies, *s.warriors, s.m_PlayerArmy, s.m_MonthCount)))
         return false;
@@ -222,8 +225,26 @@ bool IsSound(CGameMain& g, CSaveImage& s) {
         !Resolves(*s.warriors, s.m_Agent) || !Resolves(*s.warriors, s.m_TargetWarrior) ||
         !Resolves(*s.warriors, s.m_FoundWarrior))
         return false;
-    return InRange(s.m_TradeGood, 0, 3) && InRange(s.m_Branch, -1, 5) &&
-           InRange(s.m_NewsWait, 1, 5);
+    auto flags = [](std::span<const std::int32_t> values) {
+        return std::all_of(values.begin(), values.end(),
+                           [](std::int32_t v) { return v == 0 || v == 1; });
+    };
+    auto bytes = [](std::span<const std::uint8_t> values, std::uint8_t high) {
+        return std::all_of(values.begin(), values.end(), [=](std::uint8_t v) { return v <= high; });
+    };
+    // The conscription pool starts as the faction's room for soldiers: at most 10 000 less the
+    // 10 000 its ten members can lead.
+    constexpr std::int32_t kPoolLimit = 10'000;
+    // A purchase trims the amount to the room below 999, which a hoard above 999 makes
+    // negative.
+    constexpr std::int32_t kLowestAmount = 999 - std::numeric_limits<std::int32_t>::max();
+    return InRange(s.m_TradeGood, 0, 3) && s.m_TradeAmount >= kLowestAmount &&
+           flags(s.m_MonthFlags) && InRange(s.m_RecruitPool, -kPoolLimit, kPoolLimit) &&
+           flags({{s.m_SearchDone, s.m_FromWar, s.m_AttackedThisMonth, s.m_FromScript,
+                   s.m_ExploredThisMonth, s.m_RecruitPoolSet, s.m_CaptivesPending, s.m_MusicOn,
+                   s.m_PlayMovies}}) &&
+           bytes(s.m_ScriptSeen, 1) && bytes(s.m_Reserved, 0) && flags(s.m_BranchDone) &&
+           InRange(s.m_Branch, -1, 5) && flags(s.m_EventDone) && InRange(s.m_NewsWait, 1, 5);
 }
 
 // Moves a checked image into the campaign. The records are assigned in place, so pointers

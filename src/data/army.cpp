@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/big5_literal.h"
+#include "core/saturate.h"
 #include "data/country.h"
 #include "data/resource_names.h"
 #include "data/warrior.h"
@@ -77,7 +78,6 @@ void CArmy::Serialize(CArchive& ar) {
 }
 
 void CArmyList::Load(const CDataContext& ctx) {
-    m_GameMain = ctx.owner;
     if (ctx.images && !m_Flag) m_Flag = ctx.Image(res::kFlagSheet, EImageUse::Sprite);
     auto table = ctx.Open(kTableFactions);
     if (!table) return;
@@ -109,7 +109,7 @@ int CArmyList::TotalSoldiers(const CArmy* army, CWarriorList& warriors) const {
     if (!army) return 0;
     int total = 0;
     for (int id : army->m_Members)
-        if (const CWarrior* w = warriors.Find(id)) total += w->m_Soldiers;
+        if (const CWarrior* w = warriors.Find(id)) total = AddSaturated(total, w->m_Soldiers);
     return total;
 }
 

@@ -80,7 +80,6 @@ class CArmyList {
   private:
     std::unique_ptr<IImage> m_Flag;
     std::vector<CArmy> m_Records;
-    CGameMain* m_GameMain = nullptr;
 };
 
 }  // namespace valdane

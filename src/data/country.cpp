@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/big5_literal.h"
+#include "core/saturate.h"
 #include "data/army.h"
 #include "data/resource_names.h"
 
@@ -48,7 +49,6 @@ void CCountry::Serialize(CArchive& ar) {
 }
 
 bool CCountryList::Load(const CDataContext& ctx) {
-    m_GameMain = ctx.owner;
     if (ctx.images) {
         static constexpr std::string_view kSheets[] = {
             res::kCountrySheetBlue, res::kCountrySheetYellow, res::kCountrySheetRed};
@@ -123,7 +123,7 @@ int CCountryList::TotalPower(const CArmy* army) const {
     if (!army) return 0;
     int total = 0;
     for (const auto& k : m_Records)
-        if (k.m_Owner == army->m_Id) total = std::min(total + k.m_Power, 10000);
+        if (k.m_Owner == army->m_Id) total = std::min(AddSaturated(total, k.m_Power), 10000);
     return total;
 }
 

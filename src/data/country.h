@@ -78,7 +78,6 @@ class CCountryList {
   private:
     std::unique_ptr<IImage> m_Sheets[3];  // "kuni_blue", "kuni_yellow", "kuni_red"
     std::unique_ptr<IImage> m_CheckMap;   // "checkmap"
-    CGameMain* m_GameMain = nullptr;
     std::vector<CCountry> m_Records;
 };
 

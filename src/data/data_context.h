@@ -1,17 +1,13 @@
 #pragma once
-// What a list needs to load itself: where the tables come from, who loads pictures, and the
-// campaign that owns it.
+// What a list needs to load itself: where the tables come from and who loads pictures.
 #include "data/image.h"
 #include "data/param_table.h"
 
 namespace valdane {
 
-class CGameMain;
-
 struct CDataContext {
     const ITableSource* tables = nullptr;  // null: no tables, the lists stay empty
     IImageLoader* images = nullptr;        // null: no pictures
-    CGameMain* owner = nullptr;
 
     std::optional<ParamTable> Open(int id) const {
         if (!tables) return std::nullopt;

@@ -67,7 +67,6 @@ void CItem::Serialize(CArchive& ar) {
 }
 
 void CItemList::Load(const CDataContext& ctx) {
-    m_GameMain = ctx.owner;
     auto table = ctx.Open(kTableItems);
     if (!table) return;
     table->ForEachRecord([&](CFieldCursor& c) {

@@ -51,7 +51,6 @@ class CItemList {
 
   private:
     std::vector<CItem> m_Records;
-    CGameMain* m_GameMain = nullptr;
 };
 
 }  // namespace valdane

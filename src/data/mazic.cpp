@@ -7,7 +7,6 @@
 namespace valdane {
 
 void CMazicList::Load(const CDataContext& ctx) {
-    m_GameMain = ctx.owner;
     auto table = ctx.Open(kTableTechniques);
     if (!table) return;
     table->ForEachRecord([&](CFieldCursor& c) {

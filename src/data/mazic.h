@@ -39,7 +39,6 @@ class CMazicList {
 
   private:
     std::vector<CMazic> m_Records;
-    CGameMain* m_GameMain = nullptr;
 };
 
 }  // namespace valdane

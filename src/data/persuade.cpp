@@ -3,7 +3,6 @@
 namespace valdane {
 
 void CPersuadeList::Load(const CDataContext& ctx) {
-    m_GameMain = ctx.owner;
     auto table = ctx.Open(kTablePersuade);
     if (!table) return;
     table->ForEachRecord([&](CFieldCursor& c) {

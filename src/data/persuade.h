@@ -23,7 +23,6 @@ class CPersuadeList {
 
   private:
     std::vector<CPersuade> m_Records;
-    CGameMain* m_GameMain = nullptr;
 };
 
 }  // namespace valdane

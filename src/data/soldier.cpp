@@ -3,7 +3,6 @@
 namespace valdane {
 
 void CSoldierList::Load(const CDataContext& ctx) {
-    m_GameMain = ctx.owner;
     auto table = ctx.Open(kTableSoldiers);
     if (!table) return;
     table->ForEachRecord([&](CFieldCursor& c) {

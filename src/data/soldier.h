@@ -38,7 +38,6 @@ class CSoldierList {
 
   private:
     std::vector<CSoldier> m_Records;
-    CGameMain* m_GameMain = nullptr;
 };
 
 }  // namespace valdane

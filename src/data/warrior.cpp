@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/random.h"
+#include "core/saturate.h"
 #include "data/soldier.h"
 
 namespace valdane {
@@ -31,11 +32,11 @@ void CWarrior::ApplyGrowth() {
         std::int32_t& ability = this->*rule.ability;
         std::int32_t& counter = this->*rule.counter;
         if (counter >= rule.threshold) {
-            ability += 1;
+            ability = AddSaturated(ability, 1);
             counter = -rule.threshold;  // the next rise needs twice the progress
         } else if (counter <= -rule.threshold) {
-            ability -= 1;
-            counter += rule.threshold;
+            ability = AddSaturated(ability, -1);
+            counter = AddSaturated(counter, rule.threshold);
         }
         ability = std::clamp(ability, 0, 10);
     }
@@ -73,10 +74,10 @@ void CWarrior::Serialize(CArchive& ar) {
 
 void TrainTroop(CWarrior* w, int points, bool byPlayer, CSoldierList& soldiers) {
     if (!w) return;
-    w->m_Training += points;
+    w->m_Training = AddSaturated(w->m_Training, points);
     if (w->m_Training < 10) return;
-    w->m_TroopAttack += 1;
-    w->m_TroopDefence += 1;
+    w->m_TroopAttack = AddSaturated(w->m_TroopAttack, 1);
+    w->m_TroopDefence = AddSaturated(w->m_TroopDefence, 1);
     if (CSoldier* type = soldiers.Find(w->m_SoldierType)) {
         if (type->IsFinal()) {
             // A troop of a final type is lifted to its type's maxima by its first training.
@@ -96,7 +97,6 @@ void TrainTroop(CWarrior* w, int points, bool byPlayer, CSoldierList& soldiers) 
 }
 
 void CWarriorList::Load(const CDataContext& ctx) {
-    m_GameMain = ctx.owner;
     auto table = ctx.Open(kTableWarriors);
     if (!table) return;
     table->ForEachRecord([&](CFieldCursor& c) {
@@ -129,12 +129,12 @@ void CWarriorList::Ageing() {
     for (int id = 0;; ++id) {
         CWarrior* w = Find(id);
         if (!w) break;
-        w->m_Health -= 1;
+        w->m_Health = AddSaturated(w->m_Health, -1);
     }
 }
 
 CWarrior* CWarriorList::SoldierTypeFigure(int soldierType) {
-    return Find(soldierType + CWarrior::kFirstSoldierTypeFigure);
+    return Find(AddSaturated(soldierType, CWarrior::kFirstSoldierTypeFigure));
 }
 
 void CWarriorList::Serialize(CArchive& ar) {

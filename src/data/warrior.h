@@ -92,7 +92,6 @@ class CWarriorList {
 
   private:
     std::vector<CWarrior> m_Records;
-    CGameMain* m_GameMain = nullptr;
 };
 
 // The warriors' lines: 13 dialogue sets chosen by m_Dialogue.

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "campaign/campaign.h"
 #include "campaign/invariants.h"
 #include "campaign/story_names.h"
+#include "core/big5.h"
 #include "core/big5_literal.h"
 #include "core/random.h"
 
@@ -41,9 +43,17 @@ class CampaignTest : public ::testing::Test {
     }
     CArmy* A(int id) { return g.GetArmy(id); }
     CWarrior* W(int id) { return g.GetWarrior(id); }
-    // Empties a faction and seats the given warriors in its slots from slot 0.
+    // Empties a faction and seats the given warriors in its slots from slot 0, taking them
+    // out of the slots and posts they held elsewhere.
     void Seat(CArmy* a, std::vector<int> ids) {
         for (int& m : a->m_Members) m = 999;
+        auto moved = [&](int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+        for (CArmy& other : g.m_ArmyList.Records()) {
+            for (int& m : other.m_Members)
+                if (moved(m)) m = 999;
+            for (int* post : {&other.m_Strategist, &other.m_Domestic, &other.m_Diplomat})
+                if (moved(*post)) *post = 999;
+        }
         for (size_t i = 0; i < ids.size(); ++i) {
             a->m_Members[i] = ids[i];
             W(ids[i])->m_Army = a->m_Id;
@@ -327,6 +337,62 @@ TEST_F(CampaignTest, CountryEvents) {
     }
 }
 
+// Counters no rule bounds (health from doctors, training from attacks, goods from trading)
+// stop at the ends of int instead of wrapping round to the other end.
+TEST_F(CampaignTest, CountersAtTheEndsOfIntStayThere) {
+    CWarrior* w = W(0);
+    CArmy* o = A(0);
+    CCountry* k = g.GetCountry(0);
+    ASSERT_EQ(k->m_Owner, 0);
+
+    w->m_Health = INT_MIN;
+    g.m_WarriorList.Ageing();
+    EXPECT_EQ(w->m_Health, INT_MIN);
+    w->m_Health = INT_MAX - 3;
+    rules.ApplyCountryEvent(15, k, o);  // a doctor's visit
+    EXPECT_EQ(w->m_Health, INT_MAX);
+
+    w->m_Training = INT_MAX - 1;
+    w->m_TroopAttack = INT_MAX;
+    w->m_TroopDefence = INT_MAX;
+    TrainTroop(w, 3, false, g.m_SoldierList);
+    EXPECT_EQ(w->m_Training, 0);
+    EXPECT_EQ(w->m_TroopAttack, 10);
+    EXPECT_EQ(w->m_TroopDefence, 10);
+
+    w->m_GrowForce = INT_MAX;
+    GrowForce(w, 5);
+    EXPECT_EQ(w->m_GrowForce, INT_MAX);
+
+    // The year's income on a hoard at the end of int still ends at the cap.
+    std::fill(std::begin(o->m_Stock), std::end(o->m_Stock), INT_MAX - 1);
+    k->m_Produce[o->m_Currency] = 10;
+    k->m_PopularWill = 50;
+    g.m_MonthCount = 12;
+    ASSERT_TRUE(rules.YearlyIncome());
+    for (int stock : o->m_Stock) EXPECT_EQ(stock, 999);
+
+    // Sums over records at the end of int stay there; a month count below zero reads as the
+    // first year.
+    for (int id : o->m_Members)
+        if (CWarrior* m = W(id)) m->m_Soldiers = INT_MAX;
+    EXPECT_EQ(g.m_ArmyList.TotalSoldiers(o, g.m_WarriorList), INT_MAX);
+    g.m_MonthCount = -1;
+    EXPECT_EQ(g.MonthKind(), 1);
+    g.m_MonthCount = 12;
+    for (int id : o->m_Members)
+        if (CWarrior* m = W(id)) m->m_Soldiers = 100;
+
+    // Building on a wall at the end of int brings it to the ruler's cap, never below zero.
+    for (std::uint32_t t = 0; t < 40; ++t) {
+        clock.Set(t);
+        k->m_Barrier = INT_MAX;
+        o->m_Stock[o->m_Currency] = 500;
+        rules.StrategyTurn(o);
+        EXPECT_GT(k->m_Barrier, 0);
+    }
+}
+
 TEST_F(CampaignTest, NegotiationAndSellingAtTheCap) {
     CWarrior w;
     w.m_Intellect = w.m_Charm = 5;
@@ -371,6 +437,8 @@ TEST_F(CampaignTest, SecondYearStoryMoves) {
 
     screen.news.clear();
     w[1]->m_Soldiers = 300;
+    f[1]->m_Diplomat = w[1]->m_Id;  // posts they hold go with them
+    f[4]->m_Domestic = w[3]->m_Id;
     EXPECT_EQ(rules.SecondYearStep(), -1);
     EXPECT_GE(f[0]->SlotOf(w[0]->m_Id), 0);
     EXPECT_EQ(w[0]->m_Army, f[0]->m_Id);
@@ -378,11 +446,65 @@ TEST_F(CampaignTest, SecondYearStoryMoves) {
     EXPECT_LT(f[1]->SlotOf(w[1]->m_Id), 0);  // she left her old faction ...
     EXPECT_GE(f[2]->SlotOf(w[1]->m_Id), 0);  // ... for the third one
     EXPECT_EQ(w[1]->m_Army, f[2]->m_Id);
+    EXPECT_EQ(f[1]->m_Diplomat, 999);
     EXPECT_GE(f[3]->SlotOf(w[2]->m_Id), 0);
     EXPECT_EQ(w[3]->m_Army, CWarrior::kFree);
+    EXPECT_LT(f[4]->SlotOf(w[3]->m_Id), 0);
+    EXPECT_EQ(f[4]->m_Domestic, 999);
     EXPECT_GE(player->SlotOf(w[4]->m_Id), 0);
     // Four announcements: the fifth move is silent and the sixth joins the player's own faction.
     EXPECT_EQ(screen.news.size(), 4u);
+    EXPECT_EQ(CheckCampaignInvariants(g, false), "");
+}
+
+TEST_F(CampaignTest, SecondYearMovesPassOverWarriorsPersuadedAway) {
+    CWarrior* w2 = g.GetWarriorByName(kSecondYearWarriors[1]);
+    CWarrior* w4 = g.GetWarriorByName(kSecondYearWarriors[3]);
+    CArmy* f2 = g.GetArmyByName(kSecondYearFactions[1]);
+    CArmy* f3 = g.GetArmyByName(kSecondYearFactions[2]);
+    CArmy* f5 = g.GetArmyByName(kSecondYearFactions[4]);
+    // In the first year W2 was persuaded into faction 1 and W4 into faction 2.
+    auto persuade = [&](CWarrior* w, CArmy* from, CArmy* to) {
+        from->m_Members[from->SlotOf(w->m_Id)] = 999;
+        from->CompactMembers();
+        int slot = to->SlotOf(999);
+        ASSERT_GE(slot, 0);
+        to->m_Members[slot] = w->m_Id;
+        w->m_Army = to->m_Id;
+    };
+    persuade(w2, f2, A(1));
+    persuade(w4, f5, A(2));
+    A(1)->m_Strategist = w2->m_Id;
+    g.m_EventDone[2] = 1;
+    screen.news.clear();
+
+    EXPECT_EQ(rules.SecondYearStep(), -1);
+    EXPECT_EQ(w2->m_Army, 1);
+    EXPECT_GE(A(1)->SlotOf(w2->m_Id), 0);
+    EXPECT_EQ(A(1)->m_Strategist, w2->m_Id);
+    EXPECT_LT(f3->SlotOf(w2->m_Id), 0);
+    EXPECT_EQ(w4->m_Army, 2);
+    EXPECT_GE(A(2)->SlotOf(w4->m_Id), 0);
+    EXPECT_GT(w4->m_Health, 0);
+    for (const std::string& text : screen.news)  // no "left" or "joined" news for her
+        EXPECT_EQ(text.find(w2->m_Name), std::string::npos) << Big5ToUtf8(text);
+    EXPECT_EQ(CheckCampaignInvariants(g, false), "");
+}
+
+TEST_F(CampaignTest, SecondYearLeavesAWarriorTakenOverWhenHisFactionFell) {
+    CWarrior* w4 = g.GetWarriorByName(kSecondYearWarriors[3]);
+    CArmy* f5 = g.GetArmyByName(kSecondYearFactions[4]);
+    // F5 fell in the first year and its conqueror, faction 2, took W4 over.
+    f5->m_Members[f5->SlotOf(w4->m_Id)] = 999;
+    A(2)->m_Members[A(2)->SlotOf(999)] = w4->m_Id;
+    w4->m_Army = 2;
+    for (auto& k : g.m_CountryList.Records())
+        if (k.m_Owner == f5->m_Id) k.m_Owner = 2;
+    rules.DestroyArmy(f5);
+    g.m_EventDone[2] = 1;
+    rules.SecondYearStep();
+    EXPECT_EQ(w4->m_Army, 2);
+    EXPECT_GT(w4->m_Health, 0);
     EXPECT_EQ(CheckCampaignInvariants(g, false), "");
 }
 

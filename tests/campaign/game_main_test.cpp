@@ -275,5 +275,15 @@ TEST(DataCheckTest, ACarriedTableWithAMovedOrRenamedColumnIsReported) {
     }
 }
 
+TEST(DataCheckTest, ATableValueNoSaveMayHoldIsAProblem) {
+    CGameMain g;
+    g.InitCampaign();
+    g.GetWarrior(5)->m_Health = 300;  // more life than a table row may give
+    auto result = CheckGameData(g, BuiltInTables());
+    ASSERT_EQ(result.problems.size(), 1u);
+    EXPECT_NE(result.problems[0].find("warrior 5: health is 300"), std::string::npos)
+        << result.problems[0];
+}
+
 }  // namespace
 }  // namespace valdane

@@ -16,8 +16,13 @@
 #include <functional>
 #include <iostream>
 #include <limits>
+#include <set>
 
+#include "campaign/campaign.h"
 #include "campaign/game_main.h"
+#include "campaign/invariants.h"
+#include "campaign/record_ranges.h"
+#include "core/format.h"
 #include "core/random.h"
 
 namespace valdane {
@@ -105,14 +110,6 @@ std::vector<Value> Values(const std::vector<Record>& records, Visit visit) {
     return out;
 }
 
-// Gives every field its own value, different from the tables' and from its neighbours'.
-struct CScramble {
-    int* n;
-    void operator()(std::string& s) const { s = "s" + std::to_string((*n)++); }
-    void operator()(std::uint8_t& v) const { v = static_cast<std::uint8_t>((*n)++ * 37 + 11); }
-    void operator()(std::int32_t& v) const { v = 1000 + (*n)++ * 7 % 9973; }
-};
-
 CGameMain* NewCampaign(int player = 3) {
     static CFixedClock clock(4321);
     CRandomScope scope(1, &clock);
@@ -122,40 +119,83 @@ CGameMain* NewCampaign(int player = 3) {
     return g;
 }
 
-// A campaign in which every saved value differs from a new campaign's.
+// Plays the campaign's months by the rules, the player's turns by the autopilot, as the
+// headless simulator does; afterTurn runs after every faction turn and may stop the play by
+// returning false.
+void PlayMonths(CGameMain& g, int months, std::uint32_t seed,
+                const std::function<bool()>& afterTurn = {}) {
+    CSteppingClock clock(seed, 1);
+    CRandomScope scope(seed, &clock);
+    struct CScreen final : ICampaignScreen {
+        std::vector<CSceneRequest> scenes;
+        void ChangeScene(const CSceneRequest& r) override { scenes.push_back(r); }
+    } screen;
+    CCampaign rules(g, &screen);
+    rules.SetAutopilot(true);
+    if (g.m_MonthCount == 0 && !g.m_FromLoad) rules.OpenMonth();
+    const int last = g.m_MonthCount + months;
+    while (g.m_MonthCount < last) {
+        rules.StepTurn();
+        if (afterTurn && !afterTurn()) return;
+        for (const CSceneRequest& r : screen.scenes) {
+            using EKind = CSceneRequest::EKind;
+            if (r.kind == EKind::GameOver || r.kind == EKind::Ending) return;
+            if (r.kind == EKind::SecondYearStep && rules.SecondYearStep() >= 0)
+                rules.SecondYearStep();
+            rules.OpenMonth();
+        }
+        screen.scenes.clear();
+        g.m_NewsQueue.Clear();
+    }
+}
+
+// A campaign some years on, in which the values the rules change differ from a new
+// campaign's and from their neighbours', each within what the rules can make of it.
 std::unique_ptr<CGameMain> ScrambledCampaign() {
     std::unique_ptr<CGameMain> g(NewCampaign(3));
-    int n = 1;
-    for (auto& k : g->m_CountryList.Records()) CountryFields(k, CScramble{&n});
-    for (auto& a : g->m_ArmyList.Records()) {
-        ArmyFields(a, CScramble{&n});
-        a.m_Currency = n++ % 4;  // an index of the stocks
+    PlayMonths(*g, 40, 77);
+    for (CCountry& k : g->m_CountryList.Records()) {
+        k.m_Barrier = 1 + k.m_Id % 19;
+        k.m_Power = 10 + k.m_Id * 37 % 190;
+        k.m_PopularWill = k.m_Id * 7 % 101;
+        for (int i = 0; i < 4; ++i) k.m_Produce[i] = (k.m_Id + 3 * i) % 11;
+        k.m_Weather = k.m_Id % 9;
+        k.m_Object = k.m_Id % 3 ? 999 : k.m_Id % 9;
     }
-    for (auto& w : g->m_WarriorList.Records()) WarriorFields(w, CScramble{&n});
-    // The player's faction keeps a ruler and members, so its header has something to sum.
-    CArmy* player = g->PlayerArmy();
-    for (int i = 0; i < 10; ++i) player->m_Members[i] = i < 7 ? 10 + i : 999;
-    player->m_Ruler = 12;
-    for (int id : {3, 17, 25}) g->GetCountry(id)->m_Owner = 3;
+    for (CArmy& a : g->m_ArmyList.Records())
+        for (int i = 0; i < 4; ++i) a.m_Stock[i] = (a.m_Id * 97 + i * 13) % 3000;
+    for (CWarrior& w : g->m_WarriorList.Records()) {
+        int n = w.m_Id;
+        std::int32_t* abilities[] = {&w.m_Force,       &w.m_Intellect, &w.m_Charm,
+                                     &w.m_Diplomacy,   &w.m_Loyalty,   &w.m_TroopAttack,
+                                     &w.m_TroopDefence};
+        for (std::int32_t* v : abilities) *v = n++ % 11;
+        w.m_Health = w.m_Id % 150;
+        w.m_Soldiers = w.m_Id * 7 % 1001;
+        w.m_SoldierType = w.m_Id % 31;
+        w.m_Morale = w.m_Id * 3 % 121;
+        for (int i = 0; i < 3; ++i) w.m_Waza[i] = 1 + (w.m_Id + 50 * i) % 148;
+        w.m_WazaAwake = w.m_Id % 161;
+        w.m_Training = w.m_Id % 10;
+        std::int32_t* counters[] = {&w.m_GrowForce, &w.m_GrowIntellect, &w.m_GrowCharm,
+                                    &w.m_GrowDiplomacy, &w.m_GrowLoyalty};
+        for (std::int32_t* v : counters) *v = n++ % 25 - 12;
+    }
     for (int i = 0; i < 40; ++i) g->m_TurnOrder[i] = (i * 7 + 3) % 40;
     g->m_TurnIndex = 9;
     g->m_MapPhase = 2;
-    g->m_MonthCount = 123;
     g->m_TradeGood = 2;
     g->m_TradeAmount = 77;
-    for (int i = 0; i < 10; ++i) g->m_MonthFlags[i] = i % 3;
+    for (int i = 0; i < 10; ++i) g->m_MonthFlags[i] = i % 2;
     g->m_RecruitPool = 450;
     g->m_SearchDone = 1;
-    g->m_FromWar = 2, g->m_AttackedThisMonth = 3, g->m_FromScript = 4;
-    g->m_ExploredThisMonth = 5, g->m_RecruitPoolSet = 6;
-    for (int i = 0; i < 512; ++i) {
-        g->m_ScriptSeen[i] = static_cast<std::uint8_t>(i * 13);
-        g->m_Reserved[i] = static_cast<std::uint8_t>(255 - i);
-    }
-    for (int i = 0; i < 6; ++i) g->m_BranchDone[i] = i + 20;
+    g->m_FromWar = 1, g->m_AttackedThisMonth = 1, g->m_FromScript = 1;
+    g->m_ExploredThisMonth = 1, g->m_RecruitPoolSet = 1;
+    for (int i = 0; i < 512; ++i) g->m_ScriptSeen[i] = i % 3 == 0;
+    for (int i = 0; i < 6; ++i) g->m_BranchDone[i] = i % 2;
     g->m_Branch = 4;
-    for (int i = 0; i < 13; ++i) g->m_EventDone[i] = 100 - i;
-    g->m_CaptivesPending = 8, g->m_MusicOn = 0, g->m_PlayMovies = 0, g->m_NewsWait = 5;
+    for (int i = 0; i < 13; ++i) g->m_EventDone[i] = i % 2;
+    g->m_CaptivesPending = 1, g->m_MusicOn = 0, g->m_PlayMovies = 0, g->m_NewsWait = 5;
     g->m_Market.m_Price[0] = 0.1 + 0.2;  // not a short decimal: every bit must survive
     g->m_Market.m_Price[1] = 2.9;
     g->m_Market.m_Price[2] = std::nextafter(0.2, 1.0);
@@ -442,9 +482,11 @@ TEST_F(SaveFileTest, StringLengthPrefixBoundaries) {
                   c.prefix);
         ExpectLayout(*g, file);
 
+        // A name is the tables' own: it loads into a campaign of the same tables.
         auto back = Fresh();
+        back->PlayerArmy()->m_Name = name;
         ASSERT_TRUE(CSaveFile::Load(*back, 0));
-        EXPECT_EQ(back->PlayerArmy()->m_Name, name);
+        EXPECT_EQ(back->m_FromLoad, 1);
     }
 }
 
@@ -556,6 +598,293 @@ TEST_F(SaveFileTest, DamagedOrForeignFilesLeaveTheCampaignUnchanged) {
     // The undamaged campaign loads into the same target.
     auto src = ScrambledCampaign();
     EXPECT_TRUE(CSaveFile::Restore(*dst, CSaveFile::Store(*src)));
+}
+
+// The positions of the file's ints, each with the record it belongs to ("" for the
+// campaign's own members and the header), read the way the layout is documented.
+struct CIntField {
+    size_t pos;
+    std::string record;
+};
+
+std::vector<CIntField> IntFields(const Bytes& file) {
+    std::vector<CIntField> out;
+    CReader r(file);
+    std::string record;
+    auto ints = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            out.push_back({r.Pos(), record});
+            r.Int();
+        }
+    };
+    ints(5);
+    r.String();
+    r.String();
+    ints(4 + 1 + 40 + 3);
+    for (int k = 0; k < 40; ++k) {
+        record = "country " + std::to_string(k);
+        ints(1);
+        r.String();
+        ints(3 + 4 + 6 + 3 + 4 + 3 + 4 + 1);
+        r.String();
+        r.Byte();
+    }
+    for (int a = 0; a < 60; ++a) {
+        record = "faction " + std::to_string(a);
+        ints(1);
+        r.String();
+        r.String();
+        ints(10 + 6 + 4 + 40 + 13);
+    }
+    for (int w = 0; w < 302; ++w) {
+        record = "warrior " + std::to_string(w);
+        ints(2);
+        r.String();
+        ints(27 - 1);
+        r.String();
+        ints(5);
+    }
+    record.clear();
+    for (int i = 0; i < 4; ++i) r.Double();
+    ints(4 + 2 + 10 + 2 + 1 + 5);
+    for (int i = 0; i < 1024; ++i) r.Byte();
+    ints(6 + 1 + 13 + 4);
+    EXPECT_EQ(r.Pos(), file.size());
+    return out;
+}
+
+// The promises of the rules, kept by a loaded campaign and through the months played on it.
+void ExpectPromisesKept(CGameMain& g, int months, const std::string& what) {
+    ASSERT_EQ(CheckCampaignInvariants(g, false), "") << what;
+    std::string broken;
+    PlayMonths(g, months, 5, [&] {
+        broken = CheckCampaignInvariants(g, false);
+        return broken.empty();
+    });
+    EXPECT_EQ(broken, "") << what;
+}
+
+TEST_F(SaveFileTest, ValuesNoCampaignCanHoldAreRefused) {
+    // The played campaign these damage loads as it is; each case sets one value.
+    struct Case {
+        const char* what;
+        std::function<void(CGameMain&)> damage;
+    };
+    constexpr int kMax = std::numeric_limits<int>::max();
+    auto member = [](CGameMain& g, int slot = 0) {
+        for (CArmy& a : g.m_ArmyList.Records())
+            if (!a.IsDestroyed() && a.m_Id < CArmy::kCompeting && a.m_Members[slot] != 999)
+                return g.GetWarrior(a.m_Members[slot]);
+        return static_cast<CWarrior*>(nullptr);
+    };
+    auto living = [](CGameMain& g, int skip = 0) {
+        for (CArmy& a : g.m_ArmyList.Records())
+            if (!a.IsDestroyed() && a.m_Id < CArmy::kCompeting && skip-- == 0) return &a;
+        return static_cast<CArmy*>(nullptr);
+    };
+    const Case cases[] = {
+        {"an ability above 10", [](CGameMain& g) { g.GetWarrior(7)->m_Force = 40; }},
+        {"a negative loyalty", [](CGameMain& g) { g.GetWarrior(7)->m_Loyalty = -1; }},
+        {"more health than the months' doctors give",
+         [](CGameMain& g) { g.GetWarrior(7)->m_Health = 100000; }},
+        {"less health than the years took", [](CGameMain& g) { g.GetWarrior(7)->m_Health = -40; }},
+        {"a troop above 1000", [](CGameMain& g) { g.GetWarrior(7)->m_Soldiers = 1001; }},
+        {"a negative troop", [](CGameMain& g) { g.GetWarrior(7)->m_Soldiers = -1; }},
+        {"a soldier type that does not exist",
+         [](CGameMain& g) { g.GetWarrior(7)->m_SoldierType = 999; }},
+        {"a troop attack above 10", [](CGameMain& g) { g.GetWarrior(7)->m_TroopAttack = 40; }},
+        {"a troop defence of INT_MAX",
+         [](CGameMain& g) { g.GetWarrior(7)->m_TroopDefence = kMax; }},
+        {"morale above 120", [](CGameMain& g) { g.GetWarrior(7)->m_Morale = 999; }},
+        {"a technique that does not exist", [](CGameMain& g) { g.GetWarrior(7)->m_Waza[1] = 149; }},
+        {"a negative technique", [](CGameMain& g) { g.GetWarrior(7)->m_Waza[2] = -1; }},
+        {"a technique gauge above 160", [](CGameMain& g) { g.GetWarrior(7)->m_WazaAwake = 999; }},
+        {"more training than the months allow",
+         [](CGameMain& g) { g.GetWarrior(7)->m_Training = 100000; }},
+        {"a progress counter of INT_MAX",
+         [](CGameMain& g) { g.GetWarrior(7)->m_GrowLoyalty = kMax; }},
+        {"a warrior serving a faction that does not exist",
+         [](CGameMain& g) { g.GetWarrior(7)->m_Army = 100000; }},
+        {"a warrior renamed", [](CGameMain& g) { g.GetWarrior(7)->m_Name = "x"; }},
+        {"a face the tables do not give", [](CGameMain& g) { g.GetWarrior(7)->m_Face = 40; }},
+        {"a temperament the tables do not give",
+         [](CGameMain& g) { g.GetWarrior(7)->m_Ideology = 999; }},
+        {"a ruler mark the tables do not give",
+         [](CGameMain& g) { g.GetWarrior(7)->m_IsRuler = -1; }},
+        {"a country's power above 200", [](CGameMain& g) { g.GetCountry(4)->m_Power = 999; }},
+        {"a negative popular will", [](CGameMain& g) { g.GetCountry(4)->m_PopularWill = -1; }},
+        {"a production above 10", [](CGameMain& g) { g.GetCountry(4)->m_Produce[2] = 40; }},
+        {"a weather that does not exist", [](CGameMain& g) { g.GetCountry(4)->m_Weather = 40; }},
+        {"a wall higher than the months can build",
+         [](CGameMain& g) { g.GetCountry(4)->m_Barrier = 100000; }},
+        {"a treasury item that does not exist",
+         [](CGameMain& g) { g.GetCountry(4)->m_Object = 40; }},
+        {"a country owned by no faction", [](CGameMain& g) { g.GetCountry(4)->m_Owner = 100000; }},
+        {"a country owned by a destroyed faction",
+         [](CGameMain& g) {
+             for (CArmy& a : g.m_ArmyList.Records())
+                 if (a.IsDestroyed()) g.GetCountry(4)->m_Owner = a.m_Id;
+         }},
+        {"a neighbour the map does not have",
+         [](CGameMain& g) { g.GetCountry(4)->m_Neighbours[0] = 40; }},
+        {"a terrain the tables do not give",
+         [](CGameMain& g) { g.GetCountry(4)->m_Terrain = 999; }},
+        {"a faction state that does not exist", [&](CGameMain& g) { living(g)->m_State = 1; }},
+        {"a slot holding no warrior", [&](CGameMain& g) { living(g)->m_Members[9] = 100000; }},
+        {"a warrior in two slots of one faction",
+         [&](CGameMain& g) {
+             CArmy* a = living(g);
+             a->m_Members[9] = a->m_Members[0];
+         }},
+        {"a warrior in two factions",
+         [&](CGameMain& g) {
+             CArmy* a = living(g);
+             CArmy* b = living(g, 1);
+             b->m_Members[b->SlotOf(999)] = a->m_Members[0];
+         }},
+        {"a seated warrior serving another faction",
+         [&](CGameMain& g) { member(g)->m_Army = CWarrior::kFree; }},
+        {"a post held outside the slots",
+         [&](CGameMain& g) {
+             CArmy* a = living(g);
+             CArmy* b = living(g, 1);
+             a->m_Diplomat = b->m_Members[0];
+         }},
+        {"a ruler the tables do not give", [&](CGameMain& g) { living(g)->m_Ruler = 40; }},
+        {"a story number the tables do not give",
+         [&](CGameMain& g) { living(g)->m_EventTable[4] = 100000; }},
+        {"a negative stock", [](CGameMain& g) { g.GetArmy(3)->m_Stock[1] = -1; }},
+        {"a relation other than 0 and 1", [](CGameMain& g) { g.GetArmy(3)->m_Relation[5] = 40; }},
+        {"an alliance one way",
+         [&](CGameMain& g) {
+             CArmy* a = living(g);
+             CArmy* b = living(g, 1);
+             a->m_Relation[b->m_Id] = 1;
+             b->m_Relation[a->m_Id] = 0;
+         }},
+        {"a month count beyond 100 000 years",
+         [](CGameMain& g) { g.m_MonthCount = kMaxMonthCount + 1; }},
+        {"a month count of INT_MAX", [](CGameMain& g) { g.m_MonthCount = kMax; }},
+        {"a trade amount below any purchase's",
+         [](CGameMain& g) { g.m_TradeAmount = std::numeric_limits<int>::min(); }},
+        {"a month flag other than 0 and 1", [](CGameMain& g) { g.m_MonthFlags[3] = 40; }},
+        {"a conscription pool larger than any faction's room",
+         [](CGameMain& g) { g.m_RecruitPool = 100000; }},
+        {"a war flag of 999", [](CGameMain& g) { g.m_FromWar = 999; }},
+        {"an exploration flag of -1", [](CGameMain& g) { g.m_SearchDone = -1; }},
+        {"a script seen twice over", [](CGameMain& g) { g.m_ScriptSeen[200] = 2; }},
+        {"reserved bytes that were written", [](CGameMain& g) { g.m_Reserved[17] = 1; }},
+        {"a branch milestone flag of 40", [](CGameMain& g) { g.m_BranchDone[2] = 40; }},
+        {"a milestone flag of 100000", [](CGameMain& g) { g.m_EventDone[5] = 100000; }},
+        {"captives pending twice", [](CGameMain& g) { g.m_CaptivesPending = 2; }},
+        {"music on at INT_MAX", [](CGameMain& g) { g.m_MusicOn = kMax; }},
+        {"movies at -1", [](CGameMain& g) { g.m_PlayMovies = -1; }},
+    };
+    auto dst = Fresh(7);
+    const CSnapshot before(*dst);
+    {
+        auto src = ScrambledCampaign();
+        auto check = Fresh(7);
+        ASSERT_TRUE(CSaveFile::Restore(*check, CSaveFile::Store(*src)));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto src = ScrambledCampaign();
+        c.damage(*src);
+        EXPECT_FALSE(CSaveFile::Restore(*dst, CSaveFile::Store(*src)));
+        EXPECT_EQ(CSnapshot(*dst), before);
+    }
+}
+
+// Every int of a real save set to each of a few values that no field may hold everywhere:
+// what loads keeps the rules' promises and plays two years by them.
+TEST_F(SaveFileTest, ExtremeValuesInAnyFieldLoadOnlyIfThePlayHoldsUp) {
+    auto src = Fresh(3);
+    PlayMonths(*src, 30, 9);
+    const Bytes file = CSaveFile::Store(*src);
+    const std::set<std::string> sampled = {"",           "country 0",   "country 17", "country 39",
+                                           "faction 3",  "faction 8",   "faction 45", "warrior 0",
+                                           "warrior 32", "warrior 150", "warrior 301"};
+    int loaded = 0, tried = 0;
+    for (const CIntField& f : IntFields(file)) {
+        if (!sampled.count(f.record)) continue;
+        for (std::int32_t v : {-1, 40, 999, 100000, std::numeric_limits<std::int32_t>::max()}) {
+            Bytes damaged = file;
+            PutInt(damaged, f.pos, v);
+            if (damaged == file) continue;
+            ++tried;
+            auto dst = Fresh(7);
+            if (!CSaveFile::Restore(*dst, damaged)) continue;
+            ++loaded;
+            ExpectPromisesKept(
+                *dst, 24, Format("%s, byte %d set to %d", f.record, static_cast<int>(f.pos), v));
+            if (HasFailure()) return;
+        }
+    }
+    EXPECT_GT(tried, 1000);
+    EXPECT_LT(loaded, tried / 4);  // most such values are no campaign's
+}
+
+TEST_F(SaveFileTest, SingleBitFlipsOfARealSaveLoadOnlyIfThePlayHoldsUp) {
+    auto src = Fresh(3);
+    PlayMonths(*src, 30, 9);
+    const Bytes file = CSaveFile::Store(*src);
+    std::uint32_t state = 12345;
+    int loaded = 0;
+    auto dst = Fresh(7);
+    for (int flip = 0; flip < 2000; ++flip) {
+        state = state * 1103515245u + 12345u;
+        size_t bit = (state >> 4) % (file.size() * 8);
+        Bytes damaged = file;
+        damaged[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
+        if (!CSaveFile::Restore(*dst, damaged)) continue;
+        ++loaded;
+        ExpectPromisesKept(*dst, 12, Format("bit %d flipped", static_cast<int>(bit)));
+        if (HasFailure()) return;
+        dst = Fresh(7);
+    }
+    EXPECT_LT(loaded, 2000 / 2);
+}
+
+TEST_F(SaveFileTest, SavesOfLongCampaignsLoad) {
+    struct Case {
+        int player;
+        std::uint32_t seed;
+    };
+    // Campaigns of several factions, some of them a century long, some soon lost.
+    const Case cases[] = {{2, 1},  {8, 2},  {10, 77}, {12, 4294967295u},
+                          {14, 1}, {29, 2}, {32, 3},  {33, 77},
+                          {39, 2}, {0, 1},  {27, 1}};
+    int longest = 0;
+    std::unique_ptr<CGameMain> previous;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Format("faction %d, seed %d", c.player, static_cast<long long>(c.seed)));
+        auto g = Fresh(c.player);
+        int turns = 0;
+        bool allLoaded = true;
+        // Saved now and then in the middle of a faction's turns, as the map saves.
+        PlayMonths(*g, 1200, c.seed, [&] {
+            if (++turns % 3001 != 0) return true;
+            g->m_TurnIndex += 1;
+            auto back = Fresh(7);
+            allLoaded = CSaveFile::Restore(*back, CSaveFile::Store(*g)) && allLoaded;
+            g->m_TurnIndex -= 1;
+            return true;
+        });
+        EXPECT_TRUE(allLoaded);
+        g->m_TurnIndex += 1;
+        ASSERT_TRUE(CSaveFile::Save(*g, 0));
+        auto back = Fresh(7);
+        EXPECT_TRUE(CSaveFile::Load(*back, 0));
+        EXPECT_EQ(back->m_MonthCount, g->m_MonthCount);
+        // Also over a campaign that went its own way.
+        if (previous) {
+            EXPECT_TRUE(CSaveFile::Load(*previous, 0));
+        }
+        longest = std::max(longest, g->m_MonthCount);
+        previous = std::move(g);
+    }
+    EXPECT_GE(longest, 1200);
 }
 
 TEST_F(SaveFileTest, TheStoredTurnIndexIsTheRunningTurnAndStaysWithinTheMonth) {

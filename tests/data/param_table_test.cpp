@@ -99,7 +99,7 @@ TEST(ParamTableTest, EmptyNumericFieldKeepsTheRecordDefault) {
     tables.Set(kTableWarriors,
                "h\n0,Ann,0,3,3,3,3,60,4,2,1,,5,4,4,50,40,1,2,0,0,0,0,0,,,0,,99,bio\n");
     CWarriorList list;
-    list.Load({&tables, nullptr, nullptr});
+    list.Load({&tables, nullptr});
     ASSERT_EQ(list.Records().size(), 1u);
     const CWarrior& w = list.Records()[0];
     EXPECT_EQ(w.m_Experience, 0);

@@ -77,7 +77,7 @@ class TrainTroopTest : public ::testing::Test {
     void SetUp() override {
         // Type 0: maxima 7/7, promotes to 1. Type 1: final, attack max 8, defence max 6.
         tables.Set(kTableSoldiers, "h\n0,Skeletons,4,7,4,7,1\n1,Knights,5,8,5,6,999\n");
-        soldiers.Load({&tables, nullptr, nullptr});
+        soldiers.Load({&tables, nullptr});
     }
     CFixtureTables tables;
     CSoldierList soldiers;
@@ -126,7 +126,7 @@ TEST(WarriorListTest, LookupsAgeingAndFigures) {
                 (id < 239 ? "p\n" : "\n");
     tables.Set(kTableWarriors, rows);
     CWarriorList list;
-    list.Load({&tables, nullptr, nullptr});
+    list.Load({&tables, nullptr});
     ASSERT_EQ(list.Records().size(), 5u);
     EXPECT_EQ(list.Find(999), nullptr);
     EXPECT_EQ(list.Find(3), nullptr);
@@ -213,7 +213,7 @@ class CountryListTest : public ::testing::Test {
 
 TEST_F(CountryListTest, LoadsColumnsAndLooksUp) {
     CCountryList list;
-    ASSERT_TRUE(list.Load({&tables, nullptr, nullptr}));
+    ASSERT_TRUE(list.Load({&tables, nullptr}));
     ASSERT_EQ(list.Records().size(), 4u);
     CCountry* k = list.Find(1);
     ASSERT_NE(k, nullptr);
@@ -234,7 +234,7 @@ TEST_F(CountryListTest, LoadsColumnsAndLooksUp) {
 
 TEST_F(CountryListTest, PowerOwnershipAndBorders) {
     CCountryList list;
-    list.Load({&tables, nullptr, nullptr});
+    list.Load({&tables, nullptr});
     CArmy five, six, none;
     five.m_Id = 5;
     six.m_Id = 6;
@@ -263,7 +263,7 @@ TEST_F(CountryListTest, HitTestByKeyColour) {
         return map;
     };
     CCountryList list;
-    ASSERT_TRUE(list.Load({&tables, &images, nullptr}));
+    ASSERT_TRUE(list.Load({&tables, &images}));
     EXPECT_EQ(list.CountryAt(0, 0), 999);
     EXPECT_EQ(list.CountryAt(1, 0), 1);
     EXPECT_EQ(list.CountryAt(2, 0), 0);  // the first country whose key colour is black
@@ -274,11 +274,11 @@ TEST_F(CountryListTest, MissingSheetReleasesEverything) {
     CFixtureImages images;
     images.pictures["kuni_blue"] = [] { return std::make_unique<CFixtureImage>(1, 1, 0); };
     CCountryList list;
-    EXPECT_FALSE(list.Load({&tables, &images, nullptr}));
+    EXPECT_FALSE(list.Load({&tables, &images}));
     EXPECT_EQ(list.Sheet(0), nullptr);
     EXPECT_TRUE(list.Records().empty());
     // Without a picture loader at all the table still loads.
-    EXPECT_TRUE(list.Load({&tables, nullptr, nullptr}));
+    EXPECT_TRUE(list.Load({&tables, nullptr}));
     EXPECT_EQ(list.CountryAt(0, 0), 999);
 }
 
@@ -303,8 +303,8 @@ class ArmyListTest : public ::testing::Test {
             w += std::to_string(id) + ",W,0,1,1,1,1,50,1,1,0," + std::to_string(100 * id) +
                  ",0,1,1,50,0,0,0,0,0,0,0,0,,,0,,99,p\n";
         tables.Set(kTableWarriors, w);
-        armies.Load({&tables, nullptr, nullptr});
-        warriors.Load({&tables, nullptr, nullptr});
+        armies.Load({&tables, nullptr});
+        warriors.Load({&tables, nullptr});
     }
     CFixtureTables tables;
     CArmyList armies;
@@ -383,7 +383,7 @@ TEST(ItemTest, EffectsOfTheThreeKinds) {
                "h\n0,Ring,t,0,2,0,0,0,0,999\n3,Seal,t,0,0,0,0,2,0,999\n"
                "5,Scale,t,2,999,999,999,999,999,999\n6,Scroll,t,1,999,999,999,999,999,1\n");
     CItemList items;
-    items.Load({&tables, nullptr, nullptr});
+    items.Load({&tables, nullptr});
     ASSERT_EQ(items.Records().size(), 4u);
     CWarrior w;
     w.m_Force = 9;
@@ -416,7 +416,7 @@ TEST(SoldierListTest, FindNeedsAnIdBelowTheCount) {
     rows += "31,Extra,1,2,3,4,999\n";
     tables.Set(kTableSoldiers, rows);
     CSoldierList list;
-    list.Load({&tables, nullptr, nullptr});
+    list.Load({&tables, nullptr});
     ASSERT_EQ(list.Records().size(), 32u);
     EXPECT_NE(list.Find(30), nullptr);
     EXPECT_EQ(list.Find(32), nullptr);
@@ -428,7 +428,7 @@ TEST(PersuadeListTest, ScriptFor) {
     CFixtureTables tables;
     tables.Set(kTablePersuade, "h\n10,20,1\n10,21,2\n11,20,3\n");
     CPersuadeList list;
-    list.Load({&tables, nullptr, nullptr});
+    list.Load({&tables, nullptr});
     EXPECT_EQ(list.ScriptFor(10, 21), 2);
     EXPECT_EQ(list.ScriptFor(11, 20), 3);
     EXPECT_EQ(list.ScriptFor(20, 10), -1);
@@ -438,7 +438,7 @@ TEST(MazicListTest, RandomOfLevelDrawsUntilTheLevelMatches) {
     CFixtureTables tables;
     tables.Set(kTableTechniques, "h\n1,A,1\n2,B,2\n3,C,1\n");
     CMazicList list;
-    list.Load({&tables, nullptr, nullptr});
+    list.Load({&tables, nullptr});
     CFixedClock clock(0);
     CRandomScope scope(1, &clock);
     for (int i = 0; i < 20; ++i) {

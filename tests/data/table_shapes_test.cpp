@@ -85,7 +85,7 @@ List Loaded(const CTableShape& s) {
     CFixtureTables tables;
     tables.Set(s.id, NumberedTable(s));
     List list;
-    list.Load({&tables, nullptr, nullptr});
+    list.Load({&tables, nullptr});
     return list;
 }
 
