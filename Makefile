@@ -24,13 +24,14 @@ test: build
 play: build
 	@$(BUILD)/valdane-check --quiet && $(BUILD)/valdane $(PLAY_FLAGS)
 
-# The fuzz targets, each for a bounded time (FUZZ_SECONDS), in their own clang build.
+# The fuzz targets, each for a bounded time (FUZZ_SECONDS), in their own clang build, side by
+# side (the time is wall-clock time).
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DVALDANE_FUZZ=ON -DVALDANE_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target valdane_fuzz_all
-	@cd build-fuzz && ctest --output-on-failure -R '_fuzz$$'
+	@cd build-fuzz && ctest --output-on-failure -j $(JOBS) -R '_fuzz$$'
 
 clean:
 	rm -rf $(BUILD)

@@ -8,13 +8,12 @@ pkg_check_modules(VALDANE_FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec
 
 add_library(valdane_images STATIC bmp.cpp image_catalog.cpp)
 target_link_libraries(valdane_images PUBLIC valdane_surface valdane_platform_base)
-target_compile_options(valdane_images PRIVATE -O2)
 
 add_library(valdane_present STATIC
   scene.cpp main_wnd.cpp screen.cpp text.cpp popup_dialog.cpp drawn_button.cpp sound_player.cpp)
 target_link_libraries(valdane_present PUBLIC valdane_images valdane_platform)
 # The transitions and text run over whole screens every frame.
-target_compile_options(valdane_present PRIVATE -O3)
+target_compile_options(valdane_present PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-O3>)
 
 add_library(valdane_movie STATIC movie_player.cpp)
 target_link_libraries(valdane_movie PUBLIC valdane_present PkgConfig::VALDANE_FFMPEG)

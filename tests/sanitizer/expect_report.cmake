@@ -1,0 +1,15 @@
+# Runs PROGRAM FAULT and requires that it fails with the sanitizer's report of that fault.
+execute_process(COMMAND ${PROGRAM} ${FAULT} RESULT_VARIABLE status ERROR_VARIABLE report
+                OUTPUT_QUIET)
+if(FAULT STREQUAL "overflow")
+  set(expected "runtime error: signed integer overflow")
+else()
+  set(expected "ERROR: LeakSanitizer: detected memory leaks")
+endif()
+if(status EQUAL 0)
+  message(FATAL_ERROR "${FAULT}: the program ended normally\n${report}")
+endif()
+string(FIND "${report}" "${expected}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "${FAULT}: no \"${expected}\" in the report\n${report}")
+endif()
