@@ -27,46 +27,45 @@ class COptionParser {
 
     // --name without a value: sets target to value.
     template <typename T>
-    COptionParser& Switch(std::string name, T& target, T value, std::string help) {
+    COptionParser& Switch(const std::string& name, T& target, T value, const std::string& help) {
         T* to = &target;
-        return Add(std::move(name), {}, std::move(help), false, [to, value](const std::string&) {
+        return Add(name, {}, help, false, [to, value](const std::string&) {
             *to = value;
             return std::string();
         });
     }
-    COptionParser& Flag(std::string name, bool& target, std::string help) {
-        return Switch(std::move(name), target, true, std::move(help));
+    COptionParser& Flag(const std::string& name, bool& target, const std::string& help) {
+        return Switch(name, target, true, help);
     }
     // Any text but an empty one.
     COptionParser& Text(std::string name, std::string meta, std::string& target, std::string help);
     // A whole number from low to high (the help names the range).
     template <typename T>
-    COptionParser& Number(std::string name, std::string meta, T& target, long long low,
-                          long long high, std::string help) {
+    COptionParser& Number(const std::string& name, const std::string& meta, T& target,
+                          long long low, long long high, std::string help) {
         T* to = &target;
         help +=
             " (" + std::to_string(low) +
             (high == std::numeric_limits<int>::max() ? " or more" : ".." + std::to_string(high)) +
             ")";
-        return Add(std::move(name), std::move(meta), std::move(help), true,
-                   [to, low, high](const std::string& text) {
-                       long long n = 0;
-                       std::string wrong = ReadNumber(text, low, high, n);
-                       if (wrong.empty()) *to = static_cast<T>(n);
-                       return wrong;
-                   });
+        return Add(name, meta, std::move(help), true, [to, low, high](const std::string& text) {
+            long long n = 0;
+            std::string wrong = ReadNumber(text, low, high, n);
+            if (wrong.empty()) *to = static_cast<T>(n);
+            return wrong;
+        });
     }
     // One of a few words, each standing for a value; the meta shows the words.
     template <typename T>
-    COptionParser& Choice(std::string name, std::vector<std::pair<std::string, T>> words, T& target,
-                          std::string help) {
+    COptionParser& Choice(const std::string& name, std::vector<std::pair<std::string, T>> words,
+                          T& target, const std::string& help) {
         std::string meta, list;
         for (size_t i = 0; i < words.size(); ++i) {
             meta += (i ? "|" : "") + words[i].first;
             list += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i].first;
         }
         T* to = &target;
-        return Add(std::move(name), meta, std::move(help), true,
+        return Add(name, meta, help, true,
                    [to, words = std::move(words), list](const std::string& text) {
                        for (const auto& [word, value] : words)
                            if (word == text) {

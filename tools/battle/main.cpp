@@ -130,9 +130,8 @@ std::string ParseSide(std::string_view text, CSideArgs& side) {
 
 // Reads --walls A,B,C; empty, or what is wrong with it.
 std::string ParseWalls(std::string_view text, int (&walls)[3]) {
-    const std::string wrong = "needs three wall strengths A,B,C from 0 to " +
-                              std::to_string(kMaxWallStrength) + ", not '" + std::string(text) +
-                              "'";
+    std::string wrong = "needs three wall strengths A,B,C from 0 to " +
+                        std::to_string(kMaxWallStrength) + ", not '" + std::string(text) + "'";
     for (int k = 0; k < 3; ++k) {
         size_t comma = text.find(',');
         if (!ParseNumber(text.substr(0, comma), walls[k]) || walls[k] < 0 ||

@@ -919,9 +919,9 @@ void Proportion(CFig& f, const CLook& k, CRng& rng) {
     if (Is(k, "robe")) f.bulk -= 0.04;
     if (f.skeleton) f.bulk -= 0.16;
     if (const CCreature* cr = CreatureOf(sp)) {
-        if (cr->height) f.hf = cr->height;
-        f.bulk = cr->bulk ? cr->bulk : f.bulk + cr->bulkChange;
-        if (cr->head) f.headS = cr->head;
+        if (cr->height != 0) f.hf = cr->height;
+        f.bulk = cr->bulk != 0 ? cr->bulk : f.bulk + cr->bulkChange;
+        if (cr->head != 0) f.headS = cr->head;
     }
     if (k.age == "young") f.headS += 0.03;
     f.thigh = 44 * f.hf;

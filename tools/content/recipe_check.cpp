@@ -37,7 +37,7 @@ using CFileRules = std::function<const CSectionRule*(const std::string& section)
 
 std::string Join(const CVocabulary& v) {
     std::string s;
-    for (auto w : v.words) s += (s.empty() ? "" : " ") + std::string(w);
+    for (const auto& w : v.words) s += (s.empty() ? "" : " ") + std::string(w);
     return s;
 }
 
