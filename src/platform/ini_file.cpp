@@ -4,13 +4,15 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 #include "core/file_io.h"
 
 namespace valdane {
 
 namespace {
+
+constexpr size_t kMaxSettingsFileSize = 1 << 20;
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -54,9 +56,13 @@ std::string_view Unquoted(std::string_view value) {
 
 CIniFile::CIniFile(std::string path) : m_Path(std::move(path)) { Load(); }
 
+// A settings file is a few hundred bytes; anything that is not a regular file of a sensible
+// size (a FIFO, a device, a runaway file) is read as no settings rather than waited on.
 void CIniFile::Load() {
     m_Lines.clear();
-    std::ifstream in(m_Path, std::ios::binary);
+    std::string text;
+    if (!ReadWholeFile(m_Path, kMaxSettingsFileSize, text)) return;
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

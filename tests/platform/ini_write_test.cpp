@@ -1,6 +1,8 @@
 // The settings file is written like a save: on a full disk or a read-only one the old
 // settings stay as they were and no temporary file is left beside them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -76,6 +78,29 @@ TEST(SettingsWrite, EachWriteUsesATemporaryOfItsOwn) {
     ASSERT_TRUE(ini.SetInt("Valdane", "Scale", 2));
     EXPECT_EQ(ReadText(path), "[Valdane]\nScale=2\n");
     EXPECT_EQ(ReadText(path + ".tmp"), "x");
+}
+
+// A settings path that is a FIFO, a device or a runaway file reads as no settings at once;
+// the alarm ends the test program if the read waits instead.
+TEST(SettingsRead, WhatIsNotASettingsFileReadsAsNoSettings) {
+    testing::CTempFolder tmp;
+    const std::string fifo = tmp / "fifo.ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = tmp / "big.ini";
+    {
+        std::ofstream out(big, std::ios::binary);
+        out << "[Valdane]\nScale=2\n" << std::string(2 << 20, ';') << "\n";
+    }
+    ::alarm(10);
+    for (const std::string& path : {fifo, big, std::string("/dev/zero")}) {
+        CIniFile ini(path);
+        EXPECT_EQ(ini.GetInt("Valdane", "Scale", 7), 7) << path;
+    }
+    ::alarm(0);
+    const std::string good = tmp / "good.ini";
+    testing::WriteFile(good, {'[',  'V', 'a', 'l', 'd', 'a', 'n', 'e', ']',  '\r',
+                              '\n', 'S', 'c', 'a', 'l', 'e', '=', '3', '\r', '\n'});
+    EXPECT_EQ(CIniFile(good).GetInt("Valdane", "Scale", 7), 3);
 }
 
 }  // namespace
