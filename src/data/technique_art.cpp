@@ -108,12 +108,24 @@ bool CTechniqueArtTable::Load(const ITableSource& tables) {
             }
             m_Sheets[static_cast<size_t>(sheet)].frames[frame] = CRect::FromSize(x, y, w, h);
         });
-        for (size_t i = 0; i < m_Sheets.size(); ++i)
-            for (int f = 0; f < m_Sheets[i].frameCount; ++f)
-                if (!seen[i][static_cast<size_t>(f)])
-                    Problem(kTableEffectFrames, static_cast<int>(i),
-                            Format("frame %d of sheet %d (%s) has no rectangle", f,
-                                   static_cast<int>(i), m_Sheets[i].name));
+        for (size_t i = 0; i < m_Sheets.size(); ++i) {
+            const CEffectSheet& s = m_Sheets[i];
+            int missing = 0, first = -1;
+            for (int f = 0; f < s.frameCount; ++f) {
+                if (seen[i][static_cast<size_t>(f)]) continue;
+                ++missing;
+                if (first < 0) first = f;
+            }
+            if (missing == 1)
+                Problem(kTableEffectFrames, static_cast<int>(i),
+                        Format("frame %d of sheet %d (%s) has no rectangle", first,
+                               static_cast<int>(i), s.name));
+            else if (missing > 1)
+                Problem(kTableEffectFrames, static_cast<int>(i),
+                        Format("%d of the %d frames of sheet %d (%s) have no rectangle, the "
+                               "first is frame %d",
+                               missing, s.frameCount, static_cast<int>(i), s.name, first));
+        }
     }
 
     if (auto t = open(kTableTechniqueArt)) {

@@ -36,7 +36,7 @@ struct CEffectSheet {
     int width = 0;
     int height = 0;
     int frameCount = 0;
-    CRect frames[kMaxSheetFrames] = {};
+    CRect frames[kMaxSheetFrames] = {};  // a frame the table gives no rectangle is empty
 };
 
 // A problem found while reading the tables; the loader keeps going and skips what is bad.
