@@ -424,6 +424,23 @@ std::vector<std::string> CheckTechniqueArt(const ITableSource& tables) {
                     i, s.name);
     }
 
+    // A mirrored sheet is painted by flipping each frame of its picture in place, so it must
+    // have the picture's size and frames.
+    for (int i = 0; i < art.SheetCount(); ++i) {
+        const CEffectSheet& s = *art.Sheet(i);
+        if (!s.name.ends_with('_')) continue;
+        auto it = firstOfName.find(s.name.substr(0, s.name.size() - 1));
+        if (it == firstOfName.end()) {
+            problem("effect sheet %d %s mirrors a picture that is not in the table", i, s.name);
+            continue;
+        }
+        const CEffectSheet& f = *art.Sheet(it->second);
+        if (s.width != f.width || s.height != f.height || s.frameCount != f.frameCount ||
+            !std::equal(std::begin(s.frames), std::end(s.frames), std::begin(f.frames)))
+            problem("effect sheet %d %s differs from the picture it mirrors, sheet %d %s", i,
+                    s.name, it->second, f.name);
+    }
+
     std::map<int, int> movieOf;
     for (int id = 0; id < kTechniqueArtIds; ++id) {
         const CTechniqueArt& a = art.Art(id);

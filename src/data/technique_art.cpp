@@ -194,6 +194,19 @@ std::string TechniqueMovieFileName(std::string_view movieFolder, int number) {
     return Format("%s02\\%02d.dat", movieFolder, number);
 }
 
+std::string_view TechniqueSoundName(int number) {
+    static constexpr std::string_view kNames[kTechniqueSounds] = {
+        "sword swing",     "heavy slash",    "qi gathering",    "qi blast",       "small explosion",
+        "great explosion", "roaring fire",   "crash of stone",  "thunder crack",  "rolling thunder",
+        "howling wind",    "pouring rain",   "ice closing in",  "breaking wave",  "earth rumble",
+        "rocks bursting",  "ghostly wail",   "sparkling chime", "humming circle", "beam discharge",
+        "beam hum",        "falling meteor", "fireball flight", "bird cry",       "giant stomp",
+        "bomb blast",      "holy choir",     "summoning call",  "hot wind",       "cold wind",
+        "dark drone",      "drilling",
+    };
+    return number >= 1 && number <= kTechniqueSounds ? kNames[number - 1] : std::string_view();
+}
+
 std::string EffectSheetImageName(const CEffectSheet& sheet) {
     return "battle\\_waza\\" + sheet.name;
 }

@@ -20,19 +20,20 @@ class CArtTables final : public ITableSource {
     }
 };
 
-// Two sheets, a picture with a direction and its mirror, and one technique showing them.
+// A picture with a direction, its mirror and a picture without one; one technique shows
+// them.
 CArtTables SmallArt() {
     CArtTables t;
-    t.text[kTableEffectSheets] = "h\n0,blast,64,32,2\n1,blast_,64,32,2\n";
+    t.text[kTableEffectSheets] = "h\n0,blast,64,32,2\n1,blast_,64,32,2\n2,ring,64,64,1\n";
     t.text[kTableEffectFrames] =
-        "h\n0,0,0,0,32,32\n0,1,32,0,32,32\n1,0,0,0,32,32\n1,1,32,0,32,32\n";
-    t.text[kTableTechniqueArt] = "h\n4,7,5,0,0,0,1,-1,-1,-1,0,-1,-1,-1\n";
+        "h\n0,0,0,0,32,32\n0,1,32,0,32,32\n1,0,0,0,32,32\n1,1,32,0,32,32\n2,0,0,0,64,64\n";
+    t.text[kTableTechniqueArt] = "h\n4,7,5,0,0,0,1,2,-1,-1,0,2,-1,-1\n";
     return t;
 }
 
 // What the small tables are short of in any case: most sheets and most movies.
 const std::vector<std::string> kShortOfTheGame = {
-    "effect sheets: 2 sheets, expected 101",
+    "effect sheets: 3 sheets, expected 101",
     "technique art: 1 techniques have a movie, expected 64",
 };
 
@@ -46,38 +47,36 @@ TEST(TechniqueArtCheckTest, FindsWhatWouldShowWrongInBattle) {
     const CCase cases[] = {
         {"a frame reaching past the sheet's right edge",
          kTableEffectFrames,
-         "0,1,32,0,32,32",
-         "0,1,40,0,32,32",
-         {"table 167 (effect frames), row 0: frame 1 of sheet 0 (blast), (40, 0) size 32 x 32, "
-          "does not lie inside the sheet's 64 x 32"}},
+         "2,0,0,0,64,64",
+         "2,0,8,0,64,64",
+         {"table 167 (effect frames), row 2: frame 0 of sheet 2 (ring), (8, 0) size 64 x 64, "
+          "does not lie inside the sheet's 64 x 64"}},
         {"a frame above the sheet",
          kTableEffectFrames,
-         "1,0,0,0,32,32",
-         "1,0,0,-1,32,32",
-         {"table 167 (effect frames), row 1: frame 0 of sheet 1 (blast_), (0, -1) size 32 x 32, "
-          "does not lie inside the sheet's 64 x 32"}},
+         "2,0,0,0,64,64",
+         "2,0,0,-1,64,64",
+         {"table 167 (effect frames), row 2: frame 0 of sheet 2 (ring), (0, -1) size 64 x 64, "
+          "does not lie inside the sheet's 64 x 64"}},
         {"a technique naming a sheet that does not exist",
          kTableTechniqueArt,
-         "1,-1,-1,-1,0,",
-         "1,-1,-1,-1,2,",
-         {"table 165 (technique art), row 4: effect sheet 2 does not exist",
-          "technique 4: effect slot 1 is filled for side 0 only"}},
+         "2,-1,-1\n",
+         "3,-1,-1\n",
+         {"table 165 (technique art), row 4: effect sheet 3 does not exist",
+          "technique 4: effect slot 2 is filled for side 0 only"}},
         {"a sheet of no frames",
          kTableEffectSheets,
-         "0,blast,64,32,2",
-         "0,blast,64,32,0",
-         {"table 166 (effect sheets), row 0: the frame count 0 is not 1..32",
-          "table 167 (effect frames), row 0: sheet 0 (blast) has 0 frames; frame 0 is not one "
-          "of them",
-          "table 167 (effect frames), row 0: sheet 0 (blast) has 0 frames; frame 1 is not one "
+         "2,ring,64,64,1",
+         "2,ring,64,64,0",
+         {"table 166 (effect sheets), row 2: the frame count 0 is not 1..32",
+          "table 167 (effect frames), row 2: sheet 2 (ring) has 0 frames; frame 0 is not one "
           "of them"}},
         {"a sheet of 33 frames",
          kTableEffectSheets,
-         "1,blast_,64,32,2",
-         "1,blast_,64,32,33",
-         {"table 166 (effect sheets), row 1: the frame count 33 is not 1..32",
-          "table 167 (effect frames), row 1: 30 of the 32 frames of sheet 1 (blast_) have no "
-          "rectangle, the first is frame 2"}},
+         "2,ring,64,64,1",
+         "2,ring,64,64,33",
+         {"table 166 (effect sheets), row 2: the frame count 33 is not 1..32",
+          "table 167 (effect frames), row 2: 31 of the 32 frames of sheet 2 (ring) have no "
+          "rectangle, the first is frame 1"}},
         {"a sound beyond the 32",
          kTableTechniqueArt,
          "4,7,5,",
@@ -87,19 +86,29 @@ TEST(TechniqueArtCheckTest, FindsWhatWouldShowWrongInBattle) {
          kTableEffectFrames,
          "\n1,1,32,0,32,32",
          "",
-         {"table 167 (effect frames), row 1: frame 1 of sheet 1 (blast_) has no rectangle"}},
-        {"a mirror that is not the other side's picture",
-         kTableEffectSheets,
-         "1,blast_,",
-         "1,smoke_,",
-         {"technique 4: effect slot 1 shows smoke_ on side 0 and blast on side 1"}},
-        {"two copies of one picture that disagree",
+         {"table 167 (effect frames), row 1: frame 1 of sheet 1 (blast_) has no rectangle",
+          "effect sheet 1 blast_ differs from the picture it mirrors, sheet 0 blast"}},
+        {"the mirrored picture on the wrong side",
+         kTableTechniqueArt,
+         "1,2,-1,-1,0,",
+         "0,2,-1,-1,1,",
+         {"technique 4: effect slot 1 shows blast on side 0 and blast_ on side 1"}},
+        {"a mirror of another size than its picture",
          kTableEffectSheets,
          "1,blast_,64,32,2",
-         "1,blast,64,32,2\n2,blast,64,64,1",
-         {"table 167 (effect frames), row 2: frame 0 of sheet 2 (blast) has no rectangle",
-          "effect sheets: 3 sheets, expected 101",
-          "effect sheets 0 and 2 are both blast but differ in size or frames"}},
+         "1,blast_,64,48,2",
+         {"effect sheet 1 blast_ differs from the picture it mirrors, sheet 0 blast"}},
+        {"a mirror of no picture",
+         kTableEffectSheets,
+         "0,blast,",
+         "0,smoke,",
+         {"effect sheet 1 blast_ mirrors a picture that is not in the table",
+          "technique 4: effect slot 1 shows blast_ on side 0 and smoke on side 1"}},
+        {"two copies of one picture that disagree",
+         kTableEffectSheets,
+         "2,ring,64,64,1",
+         "2,blast,64,64,1",
+         {"effect sheets 0 and 2 are both blast but differ in size or frames"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
