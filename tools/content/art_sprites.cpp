@@ -53,7 +53,7 @@ const CStrike kStrikes[] = {
     {"thrust", {{-12, -2}, {-12, -2}}, {{24, 0}, {26, 2}}, 0, 0, 10, 3, 3},
     {"punch", {{-4, 2}, {-10, 4}}, {{8, -4}, {36, -8}}, 0, 0, 10, 2, 3},
     {"cast", {{-6, -26}, {-4, -32}}, {{18, -32}, {22, -36}}, -12, 24, 4, 0, 0},
-    {"shoot", {{0, 0}, {-12, 0}}, {{2, 0}, {6, -2}}, 0, 0, -3, -1, -2},
+    {"shoot", {{0, 0}, {-14, 0}}, {{2, 0}, {6, -2}}, 0, 0, 3, 1, 1},
     {"lunge", {{0, 0}, {0, 0}}, {{12, 0}, {12, 0}}, 0, 0, 8, 10, 12},
 };
 // How far into the wind-up and into the blow each of the eight fighting frames is: the blow
@@ -68,6 +68,23 @@ const double kFallSlide[10] = {0, -1, -2, -4, -6, -7, -8, -8, -8, -8};
 const double kBlownTurn[10] = {10, 70, 140, 210, 280, 350, 410, 450, 450, 450};
 const double kBlownRise[10] = {4, 14, 22, 26, 26, 22, 14, 4, 0, 0};
 const double kBlownBack[10] = {-2, -8, -14, -20, -25, -29, -32, -34, -35, -35};
+
+// The stances the figure painter draws aiming toward its own left (-x): an archer's bow arm.
+// Their figures are turned round so that they too face the enemy.
+const ERole kAimingLeft[] = {ERole::Archer};
+
+bool AimsLeft(int type) {
+    return std::find(std::begin(kAimingLeft), std::end(kAimingLeft), DressOf(type).role) !=
+           std::end(kAimingLeft);
+}
+
+// The pose seen in a mirror: what went toward +x goes toward -x.
+CSpritePose Mirrored(CSpritePose p) {
+    for (int i = 0; i < 2; ++i) p.foot[i][0] = -p.foot[i][0], p.hand[i][0] = -p.hand[i][0];
+    p.lean = -p.lean;
+    p.bladeTurn = -p.bladeTurn;
+    return p;
+}
 
 const CStrike& StrikeOf(const std::string& word) {
     for (const auto& s : kStrikes)
@@ -366,6 +383,9 @@ void PaintFrame(CCanvas& c, const CLook& k, int type, const CSpriteSetup& s, con
     if (const CBeastPainter* beast = BeastOf(k.species)) {
         cairo_translate(cr, 0, f.pivot * h);
         beast->paint(c, h / 100, f);
+    } else if (AimsLeft(type)) {
+        cairo_scale(cr, -1, 1);
+        PaintPosedFigure(c, k, type, 0, f.pivot * h, scale, Mirrored(f.pose));
     } else {
         PaintPosedFigure(c, k, type, 0, f.pivot * h, scale, f.pose);
     }
