@@ -2287,6 +2287,12 @@ void HeadAt(CCanvas& c, const CFig& f, bool back) {
             cairo_fill(cr);
         }
         Creature(c, k);
+        if (f.back) {  // from behind: the back of the skull over the face, ears and horns kept
+            Ellipse(cr, 38, 42, 15, 17);
+            ShadedFill(c, k.species == "angel" ? k.hair : f.skin, 32, 32, 30);
+            Outline(c, 0.9, {0.2, 0.1, 0.06, 0.9});
+            cairo_new_path(cr);
+        }
         if (k.species == "skeleton" && k.head != "none" && k.head != "bald" && k.head != "horns")
             Headgear(c, k);
     }
