@@ -66,8 +66,8 @@ const double kFallSag[10] = {2, 6, 12, 16, 18, 18, 18, 18, 18, 18};
 const double kFallSlide[10] = {0, -1, -2, -4, -6, -7, -8, -8, -8, -8};
 // Blown away: thrown up and back turning over, landing on the ninth frame.
 const double kBlownTurn[10] = {10, 70, 140, 210, 280, 350, 410, 450, 450, 450};
-const double kBlownRise[10] = {4, 14, 22, 26, 26, 22, 14, 4, 0, 0};
-const double kBlownBack[10] = {-2, -8, -14, -20, -25, -29, -32, -34, -35, -35};
+const double kBlownRise[10] = {3, 9, 14, 16, 16, 14, 9, 3, 0, 0};
+const double kBlownBack[10] = {-1, -4, -7, -10, -12, -14, -15, -16, -16, -16};
 
 // The stances the figure painter draws aiming toward its own left (-x): an archer's bow arm.
 // Their figures are turned round so that they too face the enemy.
@@ -100,6 +100,7 @@ struct CFrame {
     CSpritePose pose;
     double rise = 0, slide = 0, turn = 0, pivot = 0;
     double phase = 0, swing = 0, bite = 0;
+    bool centred = false;  // the body kept over its spot while it tips over about its feet
 };
 
 // ---- the beasts, drawn side-on running toward +x, their feet on y = 0, in units of a
@@ -337,6 +338,7 @@ CFrame FallFrame(int i, bool beast) {
     CFrame f;
     f.turn = kFallTurn[i] * (beast ? 2 : 1);
     f.pivot = beast ? 0.5 : 0;
+    f.centred = !beast;
     f.pose.bob = kFallSag[i];
     f.pose.foot[0][0] = f.pose.foot[1][0] = kFallSag[i] * 0.4;
     f.pose.hand[0][1] = f.pose.hand[1][1] = -kFallSag[i] * 0.8;
@@ -344,9 +346,10 @@ CFrame FallFrame(int i, bool beast) {
     return f;
 }
 
-CFrame BlownFrame(int i) {
+// A beast lands on its back, as it falls.
+CFrame BlownFrame(int i, bool beast) {
     CFrame f;
-    f.turn = kBlownTurn[i];
+    f.turn = kBlownTurn[i] * (beast ? 1.2 : 1);
     f.rise = kBlownRise[i];
     f.slide = kBlownBack[i];
     f.pivot = 0.5;
@@ -373,12 +376,13 @@ void PaintFrame(CCanvas& c, const CLook& k, int type, const CSpriteSetup& s, con
     // middle it is held up by the figure's length while it stands and by its thickness
     // while it lies, and thrown up by the rise.
     double lying = std::fabs(std::sin(turn)), upright = std::fabs(std::cos(turn));
-    double pivotUp = f.pivot * h * upright + (f.pivot > 0 ? 0.16 * h * lying : 0.1 * h * lying);
+    double pivotUp = f.pivot * h * upright + 0.18 * h * lying;
     double ground = pivotUp + f.rise;
-    double shadowX = f.slide - (f.pivot > 0 ? 0 : 0.5 * h * std::sin(turn));
+    double slide = f.slide + (f.centred ? 0.5 * h * std::sin(turn) : 0);
+    double shadowX = slide - (f.pivot > 0 ? 0 : 0.5 * h * std::sin(turn));
     double shadowW = (t.gait == "gallop" ? 0.42 : 0.26) * h + 0.3 * h * lying;
     PaintGroundShadow(c, shadowX + 2, 0, shadowW / (1 + f.rise / 20), 0.07 * h);
-    cairo_translate(cr, f.slide, -ground);
+    cairo_translate(cr, slide, -ground);
     cairo_rotate(cr, -turn);
     if (const CBeastPainter* beast = BeastOf(k.species)) {
         cairo_translate(cr, 0, f.pivot * h);
@@ -452,7 +456,7 @@ void AddSpritePictures(const CArt& art, CPictures& out) {
                             f = FallFrame(i, BeastOf(look.species) != nullptr);
                             break;
                         case res::ESoldierSheet::Blown:
-                            f = BlownFrame(i);
+                            f = BlownFrame(i, BeastOf(look.species) != nullptr);
                             break;
                     }
                     f.pose.back = side == 1;
