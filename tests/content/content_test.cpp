@@ -420,6 +420,13 @@ TEST_F(SoldierSprites, MarchStepsDifferStayInTheFrameAndTheFallenLie) {
             CExtent lying = ExtentOf(Draw(side, type, res::ESoldierSheet::Fall, 9));
             CExtent standing = ExtentOf(Draw(side, type, res::ESoldierSheet::Walk, 0));
             EXPECT_LT(lying.bottom - lying.top, standing.bottom - standing.top) << what;
+            // The fallen and the blown away come to rest whole inside their frame.
+            CExtent landed = ExtentOf(Draw(side, type, res::ESoldierSheet::Blown, 9));
+            for (const CExtent& e : {lying, landed}) {
+                EXPECT_GT(e.left, 0) << what;
+                EXPECT_LT(e.right, 119) << what;
+                EXPECT_LT(e.bottom, 89) << what;
+            }
         }
     }
 }
