@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <sstream>
+#include <cstdlib>
+#include <string>
 
 #include "data/resource_names.h"
 #include "vocabulary.h"
@@ -17,11 +17,6 @@
 namespace content {
 
 namespace res = valdane::res;
-
-const CVocabulary& SpriteWords() {
-    static const CVocabulary v("slash thrust punch cast shoot lunge walk gallop");
-    return v;
-}
 
 namespace {
 
@@ -423,6 +418,16 @@ CTypeSprite ReadType(const CRecipeFile& r, int type) {
 }
 
 }  // namespace
+
+// The blows of the table and the two gaits: a figure walks, riders and beasts gallop.
+const CVocabulary& SpriteWords() {
+    static const CVocabulary v = [] {
+        std::string words = "walk gallop";
+        for (const auto& s : kStrikes) words += std::string(" ") + s.word;
+        return CVocabulary(words);
+    }();
+    return v;
+}
 
 void AddSpritePictures(const CArt& art, CPictures& out) {
     const CRecipeFile& r = art.Recipe("sprites");
