@@ -7,9 +7,11 @@
 #include <map>
 #include <set>
 
+#include "art_sprites.h"
 #include "bmp.h"
 #include "catalogue.h"
 #include "core/big5.h"
+#include "data/resource_names.h"
 #include "geometry.h"
 #include "needed.h"
 #include "pack.h"
@@ -19,6 +21,7 @@
 #include "world.h"
 
 using namespace content;
+namespace res = valdane::res;
 
 namespace {
 
@@ -315,4 +318,115 @@ TEST(NeededNames, ExpectedSizesFollowTheProgramsNames) {
         {"Item05", 128, 128},    {"xFace012", 0, 0},  {"title_frame", 0, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(ExpectedSize(c.name), std::make_pair(c.w, c.h)) << c.name;
+}
+
+// ---- the soldier types' battle figures
+
+class SoldierSprites : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        s_Art = new CArt;
+        std::string dir = VALDANE_CONTENT_DIR, err;
+        ASSERT_TRUE(LoadWorld(dir, s_Art->world, &err)) << err;
+        for (const char* name : {"faces", "sprites"})
+            ASSERT_TRUE(ReadRecipe(dir + "/art/" + name + ".txt", s_Art->recipes[name], &err))
+                << err;
+        AddSpritePictures(*s_Art, s_Pictures);
+        for (const auto& p : s_Pictures) s_ByEntry[p.entry] = &p;
+    }
+    static void TearDownTestSuite() {
+        s_Pictures.clear();
+        s_ByEntry.clear();
+        delete s_Art;
+    }
+    static CRgbImage Draw(int side, int type, res::ESoldierSheet sheet, int index) {
+        const CPicture* p = s_ByEntry.at(res::SoldierEntry(side, type, sheet, index));
+        CCanvas c(p->width, p->height);
+        p->draw(c);
+        return c.Finish(p->key, p->dither);
+    }
+    // The opaque pixels' bounds and their mean column.
+    struct CExtent {
+        int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+        double meanX = 0;
+        int count = 0;
+    };
+    static CExtent ExtentOf(const CRgbImage& img) {
+        CExtent e;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x)
+                if (img.At(x, y) != 0xFF00FFu) {
+                    e.left = std::min(e.left, x), e.right = std::max(e.right, x);
+                    e.top = std::min(e.top, y), e.bottom = std::max(e.bottom, y);
+                    e.meanX += x;
+                    ++e.count;
+                }
+        if (e.count) e.meanX /= e.count;
+        return e;
+    }
+    static CArt* s_Art;
+    static CPictures s_Pictures;
+    static std::map<std::string, const CPicture*> s_ByEntry;
+};
+CArt* SoldierSprites::s_Art = nullptr;
+CPictures SoldierSprites::s_Pictures;
+std::map<std::string, const CPicture*> SoldierSprites::s_ByEntry;
+
+// What is drawn is what --verify asks for: every soldier type, both sides, all the frames.
+TEST_F(SoldierSprites, EveryNameTheBattleLoadsIsDrawnAt120x90KeyedMagenta) {
+    std::set<std::string> needed, drawn;
+    for (const auto& n : NeededNames(s_Art->world))
+        if (n.family == "soldier-sprites") needed.insert(n.name);
+    for (const auto& p : s_Pictures) {
+        drawn.insert(p.entry);
+        EXPECT_EQ(p.width, 120) << p.entry;
+        EXPECT_EQ(p.height, 90) << p.entry;
+        EXPECT_EQ(p.key, EKey::Magenta) << p.entry;
+    }
+    EXPECT_EQ(drawn, needed);
+    EXPECT_EQ(drawn.size(), 31u * 2 * 43 + 1);  // the empty frame is shared
+    EXPECT_EQ(drawn.size(), s_Pictures.size());
+}
+
+// Each side faces the way it marches: at the blow a figure reaches toward the enemy, to the
+// right for side 0 (marching toward the lower right), to the left for side 1.
+TEST_F(SoldierSprites, TheBlowReachesTowardTheEnemyOfEachSide) {
+    for (int type : {0, 3, 5, 7, 12, 14, 20, 27}) {
+        for (int side = 0; side < 2; ++side) {
+            CExtent rest = ExtentOf(Draw(side, type, res::ESoldierSheet::Walk, 0));
+            CExtent blow = ExtentOf(Draw(side, type, res::ESoldierSheet::Fight, 4));
+            ASSERT_GT(rest.count, 200) << "type " << type << " side " << side;
+            double toward = (blow.meanX - rest.meanX) * (side == 0 ? 1 : -1);
+            EXPECT_GT(toward, 0.3) << "type " << type << " side " << side;
+        }
+    }
+}
+
+// The march animates and stays inside its frame; a fallen figure lies down.
+TEST_F(SoldierSprites, MarchStepsDifferStayInTheFrameAndTheFallenLie) {
+    for (int type = 0; type < res::kSoldierSpriteTypes; type += 3) {
+        for (int side = 0; side < 2; ++side) {
+            std::string what = "type " + std::to_string(type) + " side " + std::to_string(side);
+            CRgbImage previous = Draw(side, type, res::ESoldierSheet::Walk, 14);
+            for (int step = 1; step <= 14; step += 3) {
+                CRgbImage img = Draw(side, type, res::ESoldierSheet::Walk, step);
+                CExtent e = ExtentOf(img);
+                EXPECT_GT(e.left, 0) << what << " step " << step;
+                EXPECT_LT(e.right, 119) << what << " step " << step;
+                EXPECT_GT(e.top, 0) << what << " step " << step;
+                EXPECT_NE(img.pixels, previous.pixels) << what << " step " << step;
+                previous = std::move(img);
+            }
+            CExtent lying = ExtentOf(Draw(side, type, res::ESoldierSheet::Fall, 9));
+            CExtent standing = ExtentOf(Draw(side, type, res::ESoldierSheet::Walk, 0));
+            EXPECT_LT(lying.bottom - lying.top, standing.bottom - standing.top) << what;
+            // The fallen and the blown away come to rest whole inside their frame.
+            CExtent landed = ExtentOf(Draw(side, type, res::ESoldierSheet::Blown, 9));
+            for (const CExtent& e : {lying, landed}) {
+                EXPECT_GT(e.left, 0) << what;
+                EXPECT_LT(e.right, 119) << what;
+                EXPECT_LT(e.bottom, 89) << what;
+            }
+        }
+    }
 }

@@ -3,13 +3,14 @@
 //
 //   valdane-battle --kind field|castle|dragon --rand-state S --terrain T --weather W
 //     --side0 KEY=VALUE,...  --side1 KEY=VALUE,...  [--walls A,B,C] [--json]
-//     [--frames DIR --every N]
+//     [--frames DIR --every N [--data DIR]]
 #include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "core/big5.h"
 #include "core/options.h"
 #include "core/random.h"
+#include "present/image_catalog.h"
 
 namespace valdane {
 namespace {
@@ -30,7 +32,7 @@ namespace {
 constexpr const char* kSynopsis =
     "--kind field|castle|dragon [--rand-state S] [--terrain T] [--weather W]\n"
     " --side0 KEY=VALUE,... --side1 KEY=VALUE,... [--walls A,B,C] [--json]\n"
-    " [--frames DIR [--every N]]";
+    " [--frames DIR [--every N] [--data DIR]]";
 constexpr const char* kNotes =
     "side keys: warrior (id, required), soldiers, type, attack, defence, morale, gauge, voice,\n"
     "           tactic (attack|defence|waza|scattered|none), formation (1..4; the technique\n"
@@ -61,6 +63,7 @@ struct CArgs {
     bool json = false;
     std::string framesDir;
     int every = 1;
+    std::string dataDir;
 };
 
 int Exit(int code, const std::string& message) {
@@ -191,7 +194,10 @@ std::optional<int> ParseArgs(int argc, char** argv, CArgs& a) {
             "a castle's three wall strengths")
         .Flag("json", a.json, "print the result as JSON")
         .Text("frames", "DIR", a.framesDir, "write the frames as BMP pictures into DIR")
-        .Number("every", "N", a.every, 1, INT_MAX, "write every N-th frame only");
+        .Number("every", "N", a.every, 1, INT_MAX, "write every N-th frame only")
+        .Text("data", "DIR", a.dataDir,
+              "the data folder whose pictures the frames show (default: Data beside the "
+              "program)");
     if (auto exit = options.ParseOrExit(argc, argv)) return exit;
 
     for (int s = 0; s < 2; ++s)
@@ -240,6 +246,32 @@ class CFrameWriter final : public IBattleHost {
     bool m_Failed = false;
 };
 
+// The battle's pictures, read by pack entry name from the image folder of a data folder.
+class CPackEntryImages final : public IImageLoader {
+  public:
+    bool Open(const std::string& dataDir) {
+        m_Catalog.m_BitmapPath = dataDir + "/01/";
+        return m_Catalog.ImageDirectory().Load(m_Catalog.m_BitmapPath + "index.dat");
+    }
+    std::unique_ptr<IImage> LoadImage(std::string_view name, EImageUse use) override {
+        auto dib = m_Catalog.ReadImageEntry(name);
+        if (!dib) return nullptr;
+        auto surface = std::make_unique<CSurface>(DibToSurface(*dib));
+        if (use == EImageUse::Sprite) surface->SetColorKey(kMagentaKey);
+        return std::make_unique<CSurfaceImage>(std::move(surface), std::nullopt);
+    }
+
+  private:
+    CImageCatalog m_Catalog;
+};
+
+// Data beside the program, as the game finds it.
+std::string DefaultDataDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string("Data") : (exe.parent_path() / "Data").string();
+}
+
 void ApplyOverrides(CWarrior& w, const CSideArgs& a) {
     if (a.soldiers) w.m_Soldiers = *a.soldiers;
     if (a.type) w.m_SoldierType = *a.type;
@@ -283,7 +315,15 @@ int Run(int argc, char** argv) {
     auto engine = std::make_unique<CBattleEngine>(records);
     CFrameWriter host(args.framesDir, args.every);
     engine->SetHost(&host);
-    engine->SetImageLoader(game->Images());
+    // Pictures matter only to the frames written; without them the frames show the bars.
+    CPackEntryImages pictures;
+    if (!args.framesDir.empty()) {
+        std::string data = args.dataDir.empty() ? DefaultDataDir() : args.dataDir;
+        if (pictures.Open(data))
+            engine->SetImageLoader(&pictures);
+        else if (!args.dataDir.empty())
+            return Exit(1, "no image folder (01/index.dat) in " + data);
+    }
     engine->SetPlayMovies(false);
     engine->SetKind(args.kind);
     engine->SetTerrain(args.terrain);

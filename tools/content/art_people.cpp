@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "art_sprites.h"
 #include "data/resource_names.h"
 #include "look.h"
 #include "picture.h"
@@ -897,6 +898,8 @@ struct CFig {
     double sway = 0;  // how far the hem of a robe or cape drifts (+x)
     double bladeAng = 150;
     int variant = 0;
+    P hint[2];          // which way the elbows bend
+    bool back = false;  // seen from behind: the back of the head instead of the face
     P neck, chest, waist, hip, sh[2], el[2], ha[2], hj[2], kn[2], an[2];
     bool skeleton = false, furs = false, bareArms = false, longRobe = false, skirt = false;
     bool hooves = false, tabard = false;
@@ -1086,6 +1089,8 @@ void PlaceHands(CFig& f, CRng& rng) {
     }
     f.ha[0] = h0;
     f.ha[1] = h1;
+    f.hint[0] = hint0;
+    f.hint[1] = hint1;
     f.el[0] = Reach(f.sh[0], f.ha[0], f.upper, f.fore, hint0);
     f.el[1] = Reach(f.sh[1], f.ha[1], f.upper, f.fore, hint1);
 }
@@ -1138,6 +1143,28 @@ CFig PoseFigure(const CLook& k, int type, bool keyed) {
     PlaceHands(f, rng);
     Colour(f, k);
     return f;
+}
+
+// A battle pose laid over the stance: the ankles and hands moved, the body raised and leant
+// toward the march, the weapon turned; knees and elbows are solved again.
+void ApplyPose(CFig& f, const CSpritePose& p) {
+    f.back = p.back;
+    P body{p.lean, p.bob};
+    for (int i = 0; i < 2; ++i) {
+        f.an[i] = f.an[i] + P{p.foot[i][0], p.foot[i][1]};
+        f.hj[i] = f.hj[i] + P{p.lean * 0.3, p.bob};
+        f.kn[i] = Reach(f.hj[i], f.an[i], f.thigh, f.shin, {i ? 1.0 : -1.0, -0.15});
+    }
+    f.hip = f.hip + P{p.lean * 0.3, p.bob};
+    f.neck = f.neck + body;
+    f.waist = Lerp(f.hip, f.neck, 0.32);
+    f.chest = Lerp(f.hip, f.neck, 0.75);
+    for (int i = 0; i < 2; ++i) {
+        f.sh[i] = f.sh[i] + body;
+        f.ha[i] = f.ha[i] + body + P{p.hand[i][0], p.hand[i][1]};
+        f.el[i] = Reach(f.sh[i], f.ha[i], f.upper, f.fore, f.hint[i]);
+    }
+    f.bladeAng += p.bladeTurn;
 }
 
 // ---- pieces of the figure
@@ -2230,7 +2257,22 @@ void HeadAt(CCanvas& c, const CFig& f, bool back) {
         cairo_restore(cr);
         return;
     }
-    if (k.species == "human") {
+    if (k.species == "human" && f.back) {
+        // From behind: the neck, the back of the head in the hair's colour (skin for the
+        // bald), then the headgear over it.
+        c.Rect(31, 50, 14, 22);
+        c.Colour(Shade(k.skin, 0.7));
+        cairo_fill(cr);
+        HairBack(c, k);
+        HeadShape(c, k);
+        C nape = k.head == "bald" ? k.skin : k.hair;
+        ShadedFill(c, nape, 32, 32, 30);
+        Outline(c, 0.9, {0.3, 0.15, 0.08, 0.9});
+        cairo_new_path(cr);
+        c.Rect(0, -20, 76, 92);
+        cairo_clip(cr);
+        Headgear(c, k);
+    } else if (k.species == "human") {
         c.Rect(31, 50, 14, 22);
         c.Colour(Shade(k.skin, 0.78));
         cairo_fill(cr);
@@ -2245,6 +2287,12 @@ void HeadAt(CCanvas& c, const CFig& f, bool back) {
             cairo_fill(cr);
         }
         Creature(c, k);
+        if (f.back) {  // from behind: the back of the skull over the face, ears and horns kept
+            Ellipse(cr, 38, 42, 15, 17);
+            ShadedFill(c, k.species == "angel" ? k.hair : f.skin, 32, 32, 30);
+            Outline(c, 0.9, {0.2, 0.1, 0.06, 0.9});
+            cairo_new_path(cr);
+        }
         if (k.species == "skeleton" && k.head != "none" && k.head != "bald" && k.head != "horns")
             Headgear(c, k);
     }
@@ -2376,7 +2424,7 @@ void Beast(CCanvas& c, const CLook& k, bool keyed) {
 // The full figure. Drawn in a 160 x 240 frame, feet at the bottom, then placed with its feet at
 // (ox, oy). A keyed picture turns soft shading into stipple so it survives the key colour.
 void DrawFigure(CCanvas& c, const CLook& k, int soldierType, double ox, double oy, double scale,
-                bool mirror, bool keyed = false) {
+                bool mirror, bool keyed = false, const CSpritePose* pose = nullptr) {
     cairo_t* cr = c.cr();
     cairo_save(cr);
     cairo_translate(cr, ox, oy);
@@ -2391,11 +2439,15 @@ void DrawFigure(CCanvas& c, const CLook& k, int soldierType, double ox, double o
         return;
     }
     CFig f = PoseFigure(k, soldierType, keyed);
-    // Ground shadow, cast down and to the right by the light from the upper left.
+    // Ground shadow, cast down and to the right by the light from the upper left. A posed
+    // battle figure has its shadow drawn by the caller, on the ground whatever the pose.
     double feet = (f.an[0].x + f.an[1].x) / 2;
     double sw = std::fabs(f.an[1].x - f.an[0].x) / 2 + 26 * f.bulk;
     if (f.role == ERole::Cavalry) sw = 70, feet = 96;
-    SoftPatch(c, keyed, feet + 8, f.G, sw + 6, 7, {0.06, 0.05, 0.06, 0.55}, 0.6);
+    if (pose)
+        ApplyPose(f, *pose);
+    else
+        SoftPatch(c, keyed, feet + 8, f.G, sw + 6, 7, {0.06, 0.05, 0.06, 0.55}, 0.6);
 
     // Behind the body.
     if (f.role == ERole::Cavalry) Mount(c, f);
@@ -2411,6 +2463,11 @@ void DrawFigure(CCanvas& c, const CLook& k, int soldierType, double ox, double o
     if (f.role == ERole::Archer) Quiver(c, f);
     if (Is(k, "ninja") || f.role == ERole::Duelist) Scarf(c, f);
     HeadAt(c, f, true);
+    if (f.back && f.role == ERole::Guard) {  // from behind, the shield is on the far arm
+        bool round = f.skeleton || k.culture == "desert" || k.culture == "steppe" ||
+                     k.culture == "coast" || k.culture == "marsh";
+        Shield(c, f, f.ha[0] + P{-3, 4}, round);
+    }
 
     // The body, back to front.
     Legs(c, f);
@@ -2446,7 +2503,7 @@ void DrawFigure(CCanvas& c, const CLook& k, int soldierType, double ox, double o
     Hand(c, f, 0, fists ? f.armR * 1.35 : 0);
     Shoulders(c, f);
     HeadAt(c, f, false);
-    if (f.role == ERole::Guard) {
+    if (f.role == ERole::Guard && !f.back) {
         bool round = f.skeleton || k.culture == "desert" || k.culture == "steppe" ||
                      k.culture == "coast" || k.culture == "marsh";
         Shield(c, f, f.ha[0] + P{-3, 4}, round);
@@ -2480,6 +2537,26 @@ void PaintFigureOf(CCanvas& c, int warriorId, double x, double y, double height,
     const CLook* k = LookOfWarrior(warriorId);
     if (!k) return;
     DrawFigure(c, *k, g_Looks.typeOf[warriorId], x, y, height / 240.0, facingLeft);
+}
+
+CLook SoldierLook(const CArt& art, int type, const std::string& species) {
+    // The figure of a soldier type is the warrior numbered after the type; a rank-and-file
+    // soldier wears no ruler's cape or crown.
+    CLook k;
+    for (const auto& w : art.world.warriors)
+        if (w.id == 250 + type) k = LookOf(art, w);
+    k.ruler = false;
+    if (!species.empty()) k.species = species;
+    return k;
+}
+
+void PaintPosedFigure(CCanvas& c, const CLook& k, int type, double x, double y, double scale,
+                      const CSpritePose& pose) {
+    DrawFigure(c, k, type, x, y + 8 * scale, scale, false, true, &pose);
+}
+
+void PaintGroundShadow(CCanvas& c, double cx, double cy, double rx, double ry) {
+    SoftPatch(c, true, cx, cy, rx, ry, {0.06, 0.05, 0.06, 0.55}, 0.6);
 }
 
 void AddPeoplePictures(const CArt& art, CPictures& out) {

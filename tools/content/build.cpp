@@ -12,6 +12,7 @@
 #include <set>
 #include <thread>
 
+#include "art_sprites.h"
 #include "bmp.h"
 #include "catalogue.h"
 #include "core/big5.h"
@@ -85,6 +86,7 @@ CPictures AllPictures(const CArt& art) {
     AddPeoplePictures(art, all);
     AddScenePictures(art, all);
     AddThingPictures(art, all);
+    AddSpritePictures(art, all);
     return all;
 }
 
@@ -147,8 +149,8 @@ std::string FamilyOfName(const std::string& name) {
 // Families whose art is finished: every name of theirs must resolve. Later families (battle
 // pictures, sound effects, music, movies) join this list when they are built.
 const std::set<std::string> kCoveredFamilies = {
-    "map",   "screens",  "dialogs", "faces",  "figures",   "engun",       "events",
-    "items", "soldiers", "castles", "months", "script-cg", "battle-icons"};
+    "map",   "screens",  "dialogs", "faces",  "figures",   "engun",        "events",
+    "items", "soldiers", "castles", "months", "script-cg", "battle-icons", "soldier-sprites"};
 
 struct CVerifier {
     std::vector<std::string> misses;
@@ -422,7 +424,12 @@ int ContactSheets(const std::string& data, const std::string& contentDir,
         }
     }
     for (const auto& e : images.Entries())
-        if (!named.count(LowerAscii(e.name))) families["entries"].push_back({e.name, &e});
+        if (!named.count(LowerAscii(e.name))) {  // by folder: "battle\\skeleton" on its own sheet
+            size_t slash = e.name.rfind('\\');
+            std::string folder = slash == std::string::npos ? "" : "-" + e.name.substr(0, slash);
+            std::replace(folder.begin(), folder.end(), '\\', '-');
+            families["entries" + folder].push_back({e.name, &e});
+        }
     MakeDirs(outDir);
     int sheets = 0;
     for (auto& [fam, list] : families) {

@@ -69,6 +69,7 @@ inline const char* kEvents = "0006";
 inline const char* kThings = "0007";
 inline const char* kScriptCg = "0008";
 inline const char* kScriptUi = "0009";
+inline const char* kSprites = "0012";
 }  // namespace packs
 
 }  // namespace content

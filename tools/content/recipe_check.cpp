@@ -216,6 +216,30 @@ std::vector<std::string> CheckRecipes(const CArt& art) {
             return CheckNumbers(f[0] + "," + f[1], 2);
         }};
 
+    // sprites.txt: the battle figures' frame and step, and each soldier type's size, blow, gait
+    // and (for the beasts) creature.
+    const std::map<std::string, CSectionRule> spriteSections = {
+        {"frame",
+         {KeysOf({"feet", "height"}), "feet or height",
+          [](const std::string& k, const std::string& v) {
+              return CheckNumbers(v, k == "feet" ? 2 : 1);
+          }}},
+        {"march",
+         {KeysOf({"stride", "lift", "bob", "swing"}), "stride, lift, bob or swing",
+          [](const std::string&, const std::string& v) { return CheckNumbers(v, 1); }}},
+        {"types",
+         {KeysOf(Numbered("%d", soldierIds)), "a soldier type's id",
+          [](const std::string&, const std::string& v) -> std::string {
+              auto f = SplitFields(v);
+              if (f.size() < 3 || f.size() > 4)
+                  return "expected size, blow, gait and perhaps a creature";
+              if (std::string why = CheckNumbers(f[0], 1); !why.empty()) return why;
+              if (std::string why = CheckWords(f[1] + " " + f[2], {&SpriteWords()}); !why.empty())
+                  return why;
+              return f.size() == 4 ? CheckWords(f[3], {&LookWords()}) : "";
+          }}},
+    };
+
     const std::map<std::string, CFileRules> files = {
         {"scenes",
          [&](const std::string& s) {
@@ -233,6 +257,10 @@ std::vector<std::string> CheckRecipes(const CArt& art) {
          [&](const std::string& s) { return mapSections.count(s) ? &mapSections.at(s) : nullptr; }},
         {"dialogs",
          [&](const std::string& s) { return s == "buttons" ? &buttonRule : &dialogRule; }},
+        {"sprites",
+         [&](const std::string& s) {
+             return spriteSections.count(s) ? &spriteSections.at(s) : nullptr;
+         }},
     };
 
     for (const auto& [name, recipe] : art.recipes) {
@@ -240,7 +268,7 @@ std::vector<std::string> CheckRecipes(const CArt& art) {
         if (rules == files.end()) {
             problems.push_back(recipe.path +
                                ": no painter reads this file (known: dialogs, faces, "
-                               "flags, map, scenes)");
+                               "flags, map, scenes, sprites)");
             continue;
         }
         // Only the first of a repeated section or key would be read.

@@ -23,6 +23,7 @@ const CVocabulary& LookWords();          // a warrior's look (the culture names 
 const CVocabulary& FlagDivisions();
 const CVocabulary& FlagCharges();
 const CVocabulary& DialogAreas();  // the areas a dialog picture draws, besides its size
+const CVocabulary& SpriteWords();  // the battle figures' blows and gaits
 
 // Checks every recipe file against what its painter reads: known sections, keys, words,
 // colours and counts of numbers. Each problem is "file:line: what".
