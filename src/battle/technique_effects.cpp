@@ -121,6 +121,25 @@ class CTechniqueEffects::CContext final : public ITechniqueContext {
     int& Count() override { return m_S.state.count; }
     int Frame() const override { return m_S.frame; }
 
+    CPoint TargetCentre() override {
+        BattleState& st = m_Services.state;
+        if (st.IsDragon() && Opponent() == 0) return {st.Dragon().x, st.Dragon().y};
+        const BattleSide& target = st.m_Side[static_cast<size_t>(Opponent())];
+        long long sx = 0, sy = 0, n = 0;
+        for (int i = 0; i < target.m_UnitCount; ++i) {
+            const BattleUnit& u = target.m_Units[static_cast<size_t>(i)];
+            if (Unavailable(u)) continue;
+            CPoint e = st.ScreenToEffect(st.Project(u.x, u.y));
+            sx += e.x + kSoldierFrameWidth / 2;
+            sy += e.y + kSoldierFrameHeight / 2;
+            ++n;
+        }
+        if (n == 0) return {-930, -380};
+        CPoint c{static_cast<int>(sx / n), static_cast<int>(sy / n)};
+        if (m_Side == 0 && st.IsField()) c = {640 - c.x, 480 - c.y};
+        return c;
+    }
+
     int Strike(CPoint centre, CPoint half) override {
         BattleSide& target = m_Services.state.m_Side[static_cast<size_t>(Opponent())];
         int before = target.m_Remaining;
