@@ -18,11 +18,13 @@
 #include <vector>
 
 #include "battle/battle_engine.h"
+#include "battle/technique_effects.h"
 #include "bmp_writer.h"
 #include "campaign/game_main.h"
 #include "core/big5.h"
 #include "core/options.h"
 #include "core/random.h"
+#include "data/builtin_tables.h"
 
 namespace valdane {
 namespace {
@@ -39,7 +41,10 @@ constexpr const char* kNotes =
     "        gauge 0..160, voice 0..4 or 99\n"
     "castle: side 0 is the castle's warrior, --walls the three wall strengths 0..9999\n"
     "        (default 166,166,168); the attacker (side 1) takes no tactic, formation or waza\n"
-    "dragon: side 0's warrior is the dragon (290..295)\n";
+    "dragon: side 0's warrior is the dragon (290..295)\n"
+    "--json adds per side the technique played with what it struck down, the attrition\n"
+    "        losses, the soldiers it added, the morale it moved and the modifiers it\n"
+    "        changed, and the weather after the battle\n";
 
 // A battle past this many ticks is taken to be stuck.
 constexpr int kTickLimit = 2'000'000;
@@ -183,7 +188,8 @@ std::optional<int> ParseArgs(int argc, char** argv, CArgs& a) {
                             a.kind, "the kind of battle")
         .Number("rand-state", "S", a.randState, 0, UINT32_MAX, "the random generator's state")
         .Number("terrain", "T", a.terrain, 0, kMaxTerrain, "the field's terrain")
-        .Number("weather", "W", a.weather, 0, kMaxWeather, "the weather at the start")
+        .Number("weather", "W", a.weather, 0, kMaxWeather + 1,
+                "the battle country's weather (8, magic space, is fought as 0)")
         .Value("side0", "KEY=VALUE,...", side(0), "side 0 (the defender)")
         .Value("side1", "KEY=VALUE,...", side(1), "side 1 (the attacker)")
         .Value(
@@ -282,7 +288,9 @@ int Run(int argc, char** argv) {
     CBattleRecords records{&game->m_WarriorList, &game->m_SoldierList, &game->m_MazicList, nullptr};
     auto engine = std::make_unique<CBattleEngine>(records);
     CFrameWriter host(args.framesDir, args.every);
+    CTechniqueEffects effects(BuiltInTechniqueArt());
     engine->SetHost(&host);
+    engine->SetEffects(&effects);
     engine->SetImageLoader(game->Images());
     engine->SetPlayMovies(false);
     engine->SetKind(args.kind);
@@ -314,6 +322,14 @@ int Run(int argc, char** argv) {
 
     GameRandom().SetState(args.randState);
     engine->Enter();
+    // What the techniques change is measured against the sides as the battle began.
+    struct CBefore {
+        int attackBonus, defenceBonus, hitBonus, morale;
+    } before[2];
+    for (int s = 0; s < 2; ++s) {
+        const BattleSide& side = engine->State().m_Side[static_cast<size_t>(s)];
+        before[s] = {side.attackBonus, side.defenceBonus, side.m_HitBonus, side.m_Morale};
+    }
     int ticks = 0;
     while (engine->IsRunning()) {
         if (++ticks > kTickLimit) return Exit(1, "the battle did not end");
@@ -334,6 +350,30 @@ int Run(int argc, char** argv) {
         j["gauge_change"] = outcome.gaugeChange;
         if (args.kind == BattleKind::CastleAssault) j["walls"] = st.m_Walls;
         if (args.kind == BattleKind::DragonBattle) j["dragon_hp"] = std::max(0, st.Dragon().hp);
+        nlohmann::ordered_json techniques = nlohmann::ordered_json::array();
+        for (int s = 0; s < 2; ++s) {
+            const CTechniqueReport& r = effects.SideState(s).report;
+            const BattleSide& side = st.m_Side[static_cast<size_t>(s)];
+            nlohmann::ordered_json t;
+            t["side"] = s;
+            t["waza"] = r.played;
+            t["struck_down"] = r.struckDown;
+            t["attrition"] = r.attritionLosses;
+            t["soldiers_added"] = r.soldiersAdded;
+            t["morale_drained"] = r.moraleDrained;
+            t["morale_raised"] = r.moraleRaised;
+            t["morale_change"] = side.m_Morale - before[s].morale;
+            t["attack_bonus_change"] = side.attackBonus - before[s].attackBonus;
+            t["defence_bonus_change"] = side.defenceBonus - before[s].defenceBonus;
+            t["hit_bonus_change"] = side.m_HitBonus - before[s].hitBonus;
+            t["next_formation_fails"] = result.forceScatter[s];
+            techniques.push_back(t);
+        }
+        j["techniques"] = techniques;
+        j["weather"] = {{"start", st.m_StartWeather},
+                        {"end", st.m_Weather},
+                        {"level", st.m_WeatherLevel},
+                        {"changed", st.m_Weather != st.m_StartWeather}};
         j["rand_state"] = GameRandom().State();
         std::printf("%s\n", j.dump().c_str());
         return 0;
@@ -349,6 +389,14 @@ int Run(int argc, char** argv) {
         std::printf("  walls          %5d %5d %5d\n", st.m_Walls[0], st.m_Walls[1], st.m_Walls[2]);
     if (args.kind == BattleKind::DragonBattle)
         std::printf("  dragon hp      %5d\n", std::max(0, st.Dragon().hp));
+    for (int s = 0; s < 2; ++s) {
+        const CTechniqueReport& r = effects.SideState(s).report;
+        if (r.played)
+            std::printf("  technique %-4d side %d: %d struck down, %d by attrition\n", r.played, s,
+                        r.struckDown, r.attritionLosses);
+    }
+    if (st.m_Weather != st.m_StartWeather)
+        std::printf("  weather        %d -> %d\n", st.m_StartWeather, st.m_Weather);
     std::printf("  rand state     %u\n", GameRandom().State());
     return 0;
 }
