@@ -552,7 +552,8 @@ void PrepareMeteors(ITechniqueContext& ctx, int meteors, bool shower) {
         crater.visible = blast.visible = 0;
         blast.growX = blast.growY = rock.growX * 2;
     }
-    ctx.Focus() = Offset(foe, 200, 120);
+    // The view sweeps over the impacts from the lower right to the upper left.
+    ctx.Focus() = Offset(foe, 160, 80);
 }
 
 void PrepareGreatMeteors(ITechniqueContext& ctx) { PrepareMeteors(ctx, 8, false); }
@@ -587,7 +588,7 @@ CGroupStep StepMeteors(ITechniqueContext& ctx, bool shower) {
     }
     if (shower && ctx.Frame() % 6 == 5) ctx.StopFlash();
     ctx.Attrition(1);
-    CPoint pan = ctx.Frame() < 40 ? CPoint{-16, -8} : CPoint{};
+    CPoint pan = ctx.Frame() < 20 ? CPoint{-16, -8} : CPoint{};
     return {all, pan};
 }
 
