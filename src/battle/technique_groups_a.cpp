@@ -897,9 +897,10 @@ void PrepareWisps(ITechniqueContext& ctx) {
     for (int k = 0; k < 15; ++k) {
         CPoint start = Offset({720, 480}, 20 * (k % 5), 40 * (k / 5) - 40);
         CPoint target = FoeSpot(ctx, foe, 260, 180);
+        // About as fast as the camera, so that the swarm stays in view.
         CParticle& wisp = Place(ctx, k, start, 0, 2 * k);
-        SetVelocity(wisp, {(target.x - start.x) / 36, (target.y - start.y) / 36});
-        wisp.aux3 = 36;
+        SetVelocity(wisp, {(target.x - start.x) / 48, (target.y - start.y) / 48});
+        wisp.aux3 = 48;
         wisp.aux4 = 0;
         CParticle& burst = Place(ctx, 15 + k, target, 1, 0, 1);
         burst.visible = 0;
@@ -930,7 +931,9 @@ CGroupStep StepWisps(ITechniqueContext& ctx) {
     }
     if (ctx.Frame() % 8 == 7) ctx.StopFlash();
     ctx.Attrition(1);
-    return {all, ctx.Frame() < 28 ? kTowardsFoe : CPoint{}};
+    // The camera flies with the swarm until it looks at the middle of the landing places.
+    CPoint landing = ctx.TargetCentre();
+    return {all, ctx.Focus().x > landing.x + 80 ? kTowardsFoe : CPoint{}};
 }
 
 void PrepareDoomWisps(ITechniqueContext& ctx) {
@@ -973,7 +976,9 @@ CGroupStep StepDoomWisps(ITechniqueContext& ctx) {
         ctx.Strike({doom.x, doom.y}, {160, 160});
     }
     ctx.Attrition(2);
-    return {ctx.Frame() >= 96, ctx.Frame() < 44 ? kTowardsFoe : CPoint{}};
+    // The camera flies with the flames until it looks at the sphere.
+    bool flying = ctx.Focus().x > ctx.P(24).x + 40;
+    return {ctx.Frame() >= 96, flying ? kTowardsFoe : CPoint{}};
 }
 
 // ---------------------------------------------------------------------------------------------
