@@ -10,6 +10,7 @@
 #include "core/big5.h"
 #include "core/format.h"
 #include "data/builtin_tables.h"
+#include "data/technique_art.h"
 
 namespace valdane {
 
@@ -26,6 +27,7 @@ class CChecker {
         Countries();
         Factions();
         Techniques();
+        TechniqueArt();
         SoldierTypes();
         Items();
         Persuasion();
@@ -257,6 +259,25 @@ class CChecker {
                 Problem("technique %d has no battle effect and must be level 0", id);
     }
 
+    void TechniqueArt() {
+        for (auto& p : CheckTechniqueArt(m_Tables)) m_Result.problems.push_back(std::move(p));
+        // The battle plays the movies of its own table, which follows the technique records
+        // except for the two techniques that trade movies.
+        CTechniqueArtTable art;
+        art.Load(m_Tables);
+        for (auto& m : g.m_MazicList.Records()) {
+            if (m.m_Id < 1 || m.m_Id >= kTechniqueArtIds) continue;
+            int want = m.m_Movie;
+            if (m.m_Id == 76 || m.m_Id == 137) {
+                CMazic* other = g.GetMazic(m.m_Id == 76 ? 137 : 76);
+                want = other ? other->m_Movie : kNoMovie;
+            }
+            if (art.Art(m.m_Id).movie != want)
+                Problem("technique %d plays movie %d, its record says %d", m.m_Id,
+                        art.Art(m.m_Id).movie, want);
+        }
+    }
+
     void SoldierTypes() {
         int finals = 0;
         for (auto& s : g.m_SoldierList.Records()) {
@@ -348,6 +369,13 @@ class CChecker {
                            static_cast<int>(g.m_SoldierList.Records().size()),
                            static_cast<int>(g.m_ItemList.Records().size()),
                            static_cast<int>(g.m_PersuadeList.Records().size())));
+        CTechniqueArtTable art;
+        art.Load(m_Tables);
+        int movies = 0, frames = 0;
+        for (int id = 0; id < kTechniqueArtIds; ++id) movies += art.Art(id).movie != kNoMovie;
+        for (int i = 0; i < art.SheetCount(); ++i) frames += art.Sheet(i)->frameCount;
+        s.push_back(Format("technique art: %d movies, %d effect sheets of %d frames", movies,
+                           art.SheetCount(), frames));
         if (auto catalogue = m_Tables.Open(kTableImages)) {
             int rows = 0;
             ParamTable(*catalogue).ForEachRecord([&](CFieldCursor&) { ++rows; });
@@ -360,7 +388,85 @@ class CChecker {
     CDataCheckResult m_Result;
 };
 
+std::string Line(const CTechniqueArtProblem& p) {
+    const CTableShape* shape = nullptr;
+    for (const CTableShape* s : kParamTables)
+        if (s->id == p.table) shape = s;
+    std::string where = Format("table %d (%s)", p.table, shape ? shape->name : "?");
+    if (p.key >= 0) where += Format(", row %d", p.key);
+    return where + ": " + p.message;
+}
+
 }  // namespace
+
+std::vector<std::string> CheckTechniqueArt(const ITableSource& tables) {
+    std::vector<std::string> out;
+    auto problem = [&](std::string_view pattern, const auto&... args) {
+        out.push_back(Format(pattern, args...));
+    };
+    CTechniqueArtTable art;
+    art.Load(tables);
+    for (const auto& p : art.Problems()) out.push_back(Line(p));
+
+    if (art.SheetCount() != kEffectSheetCount)
+        problem("effect sheets: %d sheets, expected %d", art.SheetCount(), kEffectSheetCount);
+    // The art tool paints one picture per name: every row of that name must describe it alike.
+    std::map<std::string, int> firstOfName;
+    for (int i = 0; i < art.SheetCount(); ++i) {
+        const CEffectSheet& s = *art.Sheet(i);
+        auto [it, fresh] = firstOfName.emplace(s.name, i);
+        if (fresh) continue;
+        const CEffectSheet& f = *art.Sheet(it->second);
+        bool same = s.width == f.width && s.height == f.height && s.frameCount == f.frameCount &&
+                    std::equal(std::begin(s.frames), std::end(s.frames), std::begin(f.frames));
+        if (!same)
+            problem("effect sheets %d and %d are both %s but differ in size or frames", it->second,
+                    i, s.name);
+    }
+
+    // A mirrored sheet is painted by flipping each frame of its picture in place, so it must
+    // have the picture's size and frames.
+    for (int i = 0; i < art.SheetCount(); ++i) {
+        const CEffectSheet& s = *art.Sheet(i);
+        if (!s.name.ends_with('_')) continue;
+        auto it = firstOfName.find(s.name.substr(0, s.name.size() - 1));
+        if (it == firstOfName.end()) {
+            problem("effect sheet %d %s mirrors a picture that is not in the table", i, s.name);
+            continue;
+        }
+        const CEffectSheet& f = *art.Sheet(it->second);
+        if (s.width != f.width || s.height != f.height || s.frameCount != f.frameCount ||
+            !std::equal(std::begin(s.frames), std::end(s.frames), std::begin(f.frames)))
+            problem("effect sheet %d %s differs from the picture it mirrors, sheet %d %s", i,
+                    s.name, it->second, f.name);
+    }
+
+    std::map<int, int> movieOf;
+    for (int id = 0; id < kTechniqueArtIds; ++id) {
+        const CTechniqueArt& a = art.Art(id);
+        if (a.movie != kNoMovie) {
+            auto [it, fresh] = movieOf.emplace(a.movie, id);
+            if (!fresh) problem("techniques %d and %d both play movie %d", it->second, id, a.movie);
+        }
+        // Particles pick their picture by slot; the two sides fill the same slots, side 0
+        // with the mirrored picture of side 1's or the same one.
+        for (int k = 0; k < 4; ++k) {
+            const CEffectSheet* left = art.Sheet(a.images[0][k]);
+            const CEffectSheet* right = art.Sheet(a.images[1][k]);
+            if (!left && !right) continue;
+            if (!left || !right)
+                problem("technique %d: effect slot %d is filled for side %d only", id, k + 1,
+                        left ? 0 : 1);
+            else if (left->name != right->name && left->name != right->name + "_")
+                problem("technique %d: effect slot %d shows %s on side 0 and %s on side 1", id,
+                        k + 1, left->name, right->name);
+        }
+    }
+    if (movieOf.size() != 64)
+        problem("technique art: %d techniques have a movie, expected 64",
+                static_cast<int>(movieOf.size()));
+    return out;
+}
 
 CDataCheckResult CheckGameData(CGameMain& game, const ITableSource& tables) {
     return CChecker(game, tables).Run();

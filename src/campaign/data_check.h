@@ -18,4 +18,9 @@ struct CDataCheckResult {
 // tables for the column counts.
 CDataCheckResult CheckGameData(CGameMain& game, const ITableSource& tables);
 
+// The technique art tables on their own: what the loader refuses (a sheet a technique names
+// that does not exist, a frame outside its sheet, a frame count outside 1..32, a sound outside
+// 1..32), the 64 movies, and that both sides and every copy of a sheet agree.
+std::vector<std::string> CheckTechniqueArt(const ITableSource& tables);
+
 }  // namespace valdane

@@ -108,12 +108,24 @@ bool CTechniqueArtTable::Load(const ITableSource& tables) {
             }
             m_Sheets[static_cast<size_t>(sheet)].frames[frame] = CRect::FromSize(x, y, w, h);
         });
-        for (size_t i = 0; i < m_Sheets.size(); ++i)
-            for (int f = 0; f < m_Sheets[i].frameCount; ++f)
-                if (!seen[i][static_cast<size_t>(f)])
-                    Problem(kTableEffectFrames, static_cast<int>(i),
-                            Format("frame %d of sheet %d (%s) has no rectangle", f,
-                                   static_cast<int>(i), m_Sheets[i].name));
+        for (size_t i = 0; i < m_Sheets.size(); ++i) {
+            const CEffectSheet& s = m_Sheets[i];
+            int missing = 0, first = -1;
+            for (int f = 0; f < s.frameCount; ++f) {
+                if (seen[i][static_cast<size_t>(f)]) continue;
+                ++missing;
+                if (first < 0) first = f;
+            }
+            if (missing == 1)
+                Problem(kTableEffectFrames, static_cast<int>(i),
+                        Format("frame %d of sheet %d (%s) has no rectangle", first,
+                               static_cast<int>(i), s.name));
+            else if (missing > 1)
+                Problem(kTableEffectFrames, static_cast<int>(i),
+                        Format("%d of the %d frames of sheet %d (%s) have no rectangle, the "
+                               "first is frame %d",
+                               missing, s.frameCount, static_cast<int>(i), s.name, first));
+        }
     }
 
     if (auto t = open(kTableTechniqueArt)) {
@@ -180,6 +192,19 @@ std::string TechniqueSoundFileName(std::string_view soundFolder, int number) {
 
 std::string TechniqueMovieFileName(std::string_view movieFolder, int number) {
     return Format("%s02\\%02d.dat", movieFolder, number);
+}
+
+std::string_view TechniqueSoundName(int number) {
+    static constexpr std::string_view kNames[kTechniqueSounds] = {
+        "sword swing",     "heavy slash",    "qi gathering",    "qi blast",       "small explosion",
+        "great explosion", "roaring fire",   "crash of stone",  "thunder crack",  "rolling thunder",
+        "howling wind",    "pouring rain",   "ice closing in",  "breaking wave",  "earth rumble",
+        "rocks bursting",  "ghostly wail",   "sparkling chime", "humming circle", "beam discharge",
+        "beam hum",        "falling meteor", "fireball flight", "bird cry",       "giant stomp",
+        "bomb blast",      "holy choir",     "summoning call",  "hot wind",       "cold wind",
+        "dark drone",      "drilling",
+    };
+    return number >= 1 && number <= kTechniqueSounds ? kNames[number - 1] : std::string_view();
 }
 
 std::string EffectSheetImageName(const CEffectSheet& sheet) {

@@ -36,7 +36,7 @@ struct CEffectSheet {
     int width = 0;
     int height = 0;
     int frameCount = 0;
-    CRect frames[kMaxSheetFrames] = {};
+    CRect frames[kMaxSheetFrames] = {};  // a frame the table gives no rectangle is empty
 };
 
 // A problem found while reading the tables; the loader keeps going and skips what is bad.
@@ -78,6 +78,10 @@ std::string ShoutFileName(std::string_view soundFolder, const CMazic& technique,
 std::string TechniqueSoundFileName(std::string_view soundFolder, int number);
 // "<folder>02\\%02d.dat": a technique movie (0..63).
 std::string TechniqueMovieFileName(std::string_view movieFolder, int number);
+// What technique sound effect 1..32 is, for the tool that makes the sounds and for people
+// reading the table; empty outside 1..32. Numbers 5, 6, 8 and 26 are also the castle and
+// explosion sounds of a siege.
+std::string_view TechniqueSoundName(int number);
 // "battle\\_waza\\<name>": the picture of an effect sheet.
 std::string EffectSheetImageName(const CEffectSheet& sheet);
 

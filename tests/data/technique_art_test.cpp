@@ -166,6 +166,40 @@ TEST(TechniqueArtTest, TheLoaderReadsTheColumnsTheirTitlesName) {
               (std::vector<int>{0, -1, 1, 0}));
 }
 
+// A damaged row costs only its bad values: they read as "none" and the rest of the table loads.
+TEST(TechniqueArtTest, BadValuesFallBackToNone) {
+    CFixtureTables tables;
+    tables.Set(kTableEffectSheets, "h\n0,a,64,64,2\n5,late,64,64,1\n1,b,0,64,1\n2,c,64,64,1\n");
+    tables.Set(kTableEffectFrames,
+               "h\n0,0,0,0,32,64\n0,1,2147483647,0,10,10\n0,2,0,0,1,1\n"
+               "9,0,0,0,1,1\n2,0,,0,64,64\n");
+    tables.Set(kTableTechniqueArt, "h\n1,70,33,3,,-2,0,1,2,3,-1,-1,-1,7\n147,5\n2,5\n");
+    CTechniqueArtTable t;
+    EXPECT_TRUE(t.Load(tables));
+    EXPECT_FALSE(t.Problems().empty());
+    ASSERT_EQ(t.SheetCount(), 3);  // the row out of order is left out
+    EXPECT_EQ(t.Sheet(1)->width, 0);
+    EXPECT_EQ(t.Sheet(2)->name, "c");
+    EXPECT_EQ(t.Sheet(0)->frames[0], CRect::FromSize(0, 0, 32, 64));
+    EXPECT_TRUE(t.Sheet(0)->frames[1].IsEmpty());  // x + w would wrap around
+    EXPECT_TRUE(t.Sheet(0)->frames[2].IsEmpty());
+    EXPECT_TRUE(t.Sheet(2)->frames[0].IsEmpty());
+    const CTechniqueArt& a = t.Art(1);
+    EXPECT_EQ(a.movie, kNoMovie);
+    EXPECT_EQ(std::vector<int>(std::begin(a.sounds), std::end(a.sounds)),
+              (std::vector<int>{0, 3, 0, 0}));
+    EXPECT_EQ(std::vector<int>(std::begin(a.images[0]), std::end(a.images[0])),
+              (std::vector<int>{0, 1, 2, -1}));
+    EXPECT_EQ(a.images[1][3], -1);
+    EXPECT_EQ(t.Art(2).movie, 5);  // a short row keeps the defaults of what it lacks
+    EXPECT_EQ(t.Art(2).images[0][0], -1);
+
+    CFixtureTables empty;
+    EXPECT_FALSE(t.Load(empty));
+    EXPECT_EQ(t.SheetCount(), 0);
+    EXPECT_EQ(t.Art(1).movie, kNoMovie);
+}
+
 TEST(TechniqueArtTest, ShoutFollowsTheVoiceType) {
     CMazic m;
     m.m_Id = 7;
