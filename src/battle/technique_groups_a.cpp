@@ -821,6 +821,7 @@ void PrepareFirePillars(ITechniqueContext& ctx) {
                   from.y + (foe.y - from.y) * k / (pillars - 1)};
         at.y += (k % 2 ? 40 : -40);
         CParticle& p = Place(ctx, k, at, 0, 3 * k, k % 3 == 2 ? 1 : 0);
+        p.growX = 24;  // a broad column of fire
         p.growY = 10;
     }
     ctx.Focus() = {400, 300};
@@ -835,7 +836,7 @@ CGroupStep StepFirePillars(ITechniqueContext& ctx) {
         bool bursting = p.counter == 0 && !p.active;
         if (!PlayOnce(p)) continue;
         if (bursting && k % 3 == 0) ctx.PlaySound(0);
-        p.growY = std::min(p.growY + 3, 40);
+        p.growY = std::min(p.growY + 3, 48);
         ctx.Strike({p.x, p.y}, DrawnHalf(ctx, p));
     }
     CPoint centre;
