@@ -221,7 +221,7 @@ void CBattleEngine::PrepareTechnique(int side) {
     Side(1 - side).m_WasHit = 0;
     st.m_Flash.Clear();
     Side(side).m_WazaFocus = st.MeleeView();
-    m_Effects->Prepare(st, side);
+    m_Effects->Prepare({st, m_Rules, *m_Host, m_Loader}, side);
 }
 
 void CBattleEngine::PresentPhase(int side, bool allowMovie) {
@@ -299,7 +299,7 @@ void CBattleEngine::TechniqueStep() {
         st.m_WeatherLevel = -1;
         m_Host->StopTechniqueSounds(side);
     } else {
-        CTechniqueStep step = m_Effects->Step(st, side, m_Rules);
+        CTechniqueStep step = m_Effects->Step({st, m_Rules, *m_Host, m_Loader}, side);
         st.MoveTiles(step.camera.x, step.camera.y);
         s.m_WazaFocus.x += step.camera.x;
         s.m_WazaFocus.y += step.camera.y;

@@ -27,6 +27,12 @@ class IBattleHost {
     // The war scene's music, if it still plays, stops when the first technique phase ends.
     virtual void StopWarMusic() {}
     virtual void StopTechniqueSounds(int /*side*/) {}
+    // Loads sound effect number (1..32, "%s03\\%02d.dat", 22050 Hz) as the side's technique
+    // sound k (0..3) when the battle loads; false when it cannot be loaded (it is then never
+    // played).
+    virtual bool LoadTechniqueSound(int /*side*/, int /*k*/, int /*number*/) { return false; }
+    virtual void PlayTechniqueSound(int /*side*/, int /*k*/, bool /*loop*/) {}
+    virtual void StopTechniqueSound(int /*side*/, int /*k*/) {}
 
     // Starts the technique movie of a side; false when it cannot be shown (the announcement
     // follows instead).

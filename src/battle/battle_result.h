@@ -13,6 +13,9 @@ struct CBattleResult {
     int merit[2] = {};  // clamped to -10..10
     int warriorId[2] = {999, 999};
     Tactic tactic[2] = {Tactic::None, Tactic::None};
+    // A technique of the opponent makes this side's next formation fail (the war's force
+    // flag, kept until the side's next formation is decided or the war scene is entered).
+    bool forceScatter[2] = {false, false};
 };
 
 struct CBattleOutcome {

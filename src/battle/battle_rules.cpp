@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "battle/formation_layout.h"
+#include "battle/technique_effects.h"
 #include "core/random.h"
 
 namespace valdane {
@@ -105,13 +106,14 @@ void CBattleRules::Start() {
         s.m_WasHit = 0;
         s.m_HitBonus = 0;
         s.m_DrainCount = 0;
+        s.m_ForceScatter = 0;
         s.m_WazaFocus = st.MeleeView();
         for (auto& u : s.m_Units) u = BattleUnit{};
     }
 
     auto payCost = [](BattleSide& s) {
         if (s.m_Tactic == Tactic::SpecialWaza)
-            s.wazaGauge = std::max(0, s.wazaGauge - 55 * s.m_WazaSlot);
+            s.wazaGauge = std::max(0, s.wazaGauge - TechniqueCost(s.m_WazaSlot));
     };
     bool waza0 = st.m_Side[0].m_Tactic == Tactic::SpecialWaza;
     bool waza1 = st.m_Side[1].m_Tactic == Tactic::SpecialWaza;
@@ -832,6 +834,7 @@ CBattleResult CBattleRules::Result() const {
         r.merit[s] = std::clamp(side.merit, -10, 10);
         r.warriorId[s] = side.m_WarriorId;
         r.tactic[s] = side.m_Tactic;
+        r.forceScatter[s] = side.m_ForceScatter != 0;
     }
     return r;
 }

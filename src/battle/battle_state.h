@@ -106,6 +106,7 @@ struct BattleSide {
     int m_WasHit = 0;
     int m_HitBonus = 0;    // added to the hit chance of this side's technique strikes
     int m_DrainCount = 0;  // kept for the techniques that drain morale
+    int m_ForceScatter = 0;  // a technique made this side's next formation fail
     std::array<BattleUnit, kMaxUnits> m_Units{};
 };
 

@@ -130,6 +130,11 @@ class ITechniqueContext {
     // The side's camera point (effect space, side 1's view).
     CPoint& Focus() { return Caster().m_WazaFocus; }
 
+    // The middle of the opponent's standing figures in effect space (the pictures' centres;
+    // the dragon's centre in a dragon battle), seen from the caster: where a technique aimed
+    // at the troop as a whole lands. (-930, -380) when no figure stands.
+    virtual CPoint TargetCentre() = 0;
+
     // Frames stepped so far in this phase: 0 on the first Step.
     virtual int Frame() const = 0;
 

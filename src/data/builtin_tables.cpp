@@ -13,4 +13,13 @@ const ITableSource& BuiltInTables() {
     return source;
 }
 
+const CTechniqueArtTable& BuiltInTechniqueArt() {
+    static const CTechniqueArtTable table = [] {
+        CTechniqueArtTable t;
+        t.Load(BuiltInTables());
+        return t;
+    }();
+    return table;
+}
+
 }  // namespace valdane

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "data/param_table.h"
+#include "data/technique_art.h"
 #include "data/warrior.h"
 
 namespace valdane {
@@ -25,5 +26,8 @@ class CBuiltInTableSource final : public ITableSource {
 };
 
 const ITableSource& BuiltInTables();
+
+// The technique art of the program's own tables, loaded on first use.
+const CTechniqueArtTable& BuiltInTechniqueArt();
 
 }  // namespace valdane

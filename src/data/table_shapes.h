@@ -124,6 +124,12 @@ inline constexpr std::string_view kSoldiers[] = {
 inline constexpr std::string_view kItems[] = {"編號", "寶物名稱", "說明", "種類", "武力",
                                               "智力", "魅力",     "外交", "忠誠", "技能等級"};
 inline constexpr std::string_view kPersuade[] = {"說服者", "被說服者", "劇本"};
+inline constexpr std::string_view kTechniqueArt[] = {
+    "編號",      "動畫編號",  "音效1",     "音效2",     "音效3",     "音效4",     "左方效果1",
+    "左方效果2", "左方效果3", "左方效果4", "右方效果1", "右方效果2", "右方效果3", "右方效果4",
+};
+inline constexpr std::string_view kEffectSheets[] = {"編號", "名稱", "寬", "高", "格數"};
+inline constexpr std::string_view kEffectFrames[] = {"圖表", "格", "X", "Y", "寬", "高"};
 
 inline constexpr CKeyRange kWarriorKeys[] = {{0, 301}};
 inline constexpr CKeyRange kCountryKeys[] = {{0, 39}};
@@ -131,6 +137,8 @@ inline constexpr CKeyRange kFactionKeys[] = {{0, 44}, {50, 55}, {60, 68}};
 inline constexpr CKeyRange kTechniqueKeys[] = {{1, 148}};
 inline constexpr CKeyRange kSoldierKeys[] = {{0, 30}};
 inline constexpr CKeyRange kItemKeys[] = {{0, 8}};
+inline constexpr CKeyRange kTechniqueArtKeys[] = {{0, 146}};
+inline constexpr CKeyRange kEffectSheetKeys[] = {{0, 100}};
 
 inline constexpr std::string_view kPhraseFiles[] = {"phrases.csv"};
 inline constexpr std::string_view kSituationFiles[] = {
@@ -184,11 +192,29 @@ inline constexpr CTableShape kShapePersuade{.id = 162,
                                             .name = "persuasion pairs",
                                             .columns = table_columns::kPersuade,
                                             .rows = 13};
+// Per technique id: its movie, its sounds and the effect sheets each side shows.
+inline constexpr CTableShape kShapeTechniqueArt{.id = 165,
+                                                .file = "technique_art.csv",
+                                                .name = "technique art",
+                                                .columns = table_columns::kTechniqueArt,
+                                                .keys = table_columns::kTechniqueArtKeys};
+// The technique effect sheets: the picture's name and size and its number of frames.
+inline constexpr CTableShape kShapeEffectSheets{.id = 166,
+                                                .file = "effect_sheets.csv",
+                                                .name = "effect sheets",
+                                                .columns = table_columns::kEffectSheets,
+                                                .keys = table_columns::kEffectSheetKeys};
+// The frames of the effect sheets, keyed by sheet number: one line per frame.
+inline constexpr CTableShape kShapeEffectFrames{.id = 167,
+                                                .file = "effect_frames.csv",
+                                                .name = "effect frames",
+                                                .columns = table_columns::kEffectFrames};
 
 // Every parameter table the program carries, in resource order.
 inline constexpr const CTableShape* kParamTables[] = {
-    &kShapeWarriors,   &kShapeCountries, &kShapeFactions, &kShapeImages,
-    &kShapeTechniques, &kShapeSoldiers,  &kShapeItems,    &kShapePersuade,
+    &kShapeWarriors,     &kShapeCountries,    &kShapeFactions,     &kShapeImages,
+    &kShapeTechniques,   &kShapeSoldiers,     &kShapeItems,        &kShapePersuade,
+    &kShapeTechniqueArt, &kShapeEffectSheets, &kShapeEffectFrames,
 };
 
 inline constexpr CLinesShape kLinesPhrases{"phrases", table_columns::kPhraseFiles,
@@ -211,6 +237,9 @@ inline constexpr int kTableTechniques = kShapeTechniques.id;
 inline constexpr int kTableSoldiers = kShapeSoldiers.id;
 inline constexpr int kTableItems = kShapeItems.id;
 inline constexpr int kTablePersuade = kShapePersuade.id;
+inline constexpr int kTableTechniqueArt = kShapeTechniqueArt.id;
+inline constexpr int kTableEffectSheets = kShapeEffectSheets.id;
+inline constexpr int kTableEffectFrames = kShapeEffectFrames.id;
 
 // The position of a column, found when the program is compiled: an unknown title does not
 // compile. For tools that read the UTF-8 sources by column.

@@ -170,13 +170,15 @@ class CRecordingHost final : public IBattleHost {
 // ends; optionally it strikes the opponent once on its first frame.
 class CScriptedEffects final : public ITechniqueEffects {
   public:
-    void Prepare(BattleState& state, int side) override {
+    void Prepare(const CTechniqueServices& services, int side) override {
+        BattleState& state = services.state;
         prepared.push_back(side);
         state.m_Side[static_cast<size_t>(side)].m_WazaFocus = focus[side];
     }
-    CTechniqueStep Step(BattleState& state, int side, CBattleRules& rules) override {
+    CTechniqueStep Step(const CTechniqueServices& services, int side) override {
+        BattleState& state = services.state;
         int& n = steps[side];
-        if (n == 0 && strike) rules.TechniqueStrike(1 - side, strikeCentre, strikeHalf);
+        if (n == 0 && strike) services.rules.TechniqueStrike(1 - side, strikeCentre, strikeHalf);
         ++n;
         stepCameras.push_back(state.m_Camera);
         return {n >= length, {}};

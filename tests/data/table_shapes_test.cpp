@@ -152,9 +152,12 @@ TEST(TableShapesTest, LoadersReadTheColumnsTheirTitlesName) {
         EXPECT_EQ(c.read(), std::to_string(column));
         if (column == c.shape->Columns() - 1) lastColumnRead.insert(c.shape);
     }
-    // The picture catalogue is read by the picture catalogue's own loader, outside game data.
+    // The picture catalogue is read by the picture catalogue's own loader, outside game data;
+    // the technique art tables refer to each other and have their own case in
+    // technique_art_test.
     for (const CTableShape* s : kParamTables) {
-        bool read = s == &kShapeImages || lastColumnRead.count(s);
+        bool read = s == &kShapeImages || s == &kShapeTechniqueArt || s == &kShapeEffectSheets ||
+                    s == &kShapeEffectFrames || lastColumnRead.count(s);
         EXPECT_TRUE(read) << s->file << ": no case reads the last column";
     }
 }
