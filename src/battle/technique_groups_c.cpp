@@ -17,10 +17,8 @@ namespace valdane {
 
 namespace {
 
-// Where the troops stand before the melee when a side has no figure left to look at.
-constexpr CPoint kOpponentCentre{-930, -380};
+// Where the caster's troop stands before the melee, for a side with no figure left.
 constexpr CPoint kCasterCentre{1570, 860};
-constexpr CPoint kCasterFront{640, 480};
 // The screen shows the focus +-320 across and -240..+170 down; strikes and hops aimed at
 // figures stay inside this box around the focus so that they are seen.
 constexpr CPoint kViewHalf{280, 170};
@@ -41,13 +39,13 @@ bool Standing(const BattleUnit& u) { return !u.gone && u.firstFrame < kBlownFirs
 CPoint FigureCentre(ITechniqueContext& ctx, const BattleUnit& u) {
     BattleState& st = ctx.State();
     CPoint e = st.ScreenToEffect(st.Project(u.x, u.y));
-    if (ctx.Side() == 0) e = {640 - e.x, 480 - e.y};
+    if (ctx.Side() == 0 && st.IsField()) e = {640 - e.x, 480 - e.y};
     return {e.x + kSoldierFrameWidth / 2, e.y + kSoldierFrameHeight / 2};
 }
 
-// The centre of a side's standing figures; the deployment's centre when none stands.
-CPoint TroopCentre(ITechniqueContext& ctx, int side) {
-    const BattleSide& s = ctx.State().m_Side[static_cast<size_t>(side)];
+// The centre of the caster's own standing figures; the deployment's centre when none stands.
+CPoint CasterCentre(ITechniqueContext& ctx) {
+    const BattleSide& s = ctx.Caster();
     long long sx = 0, sy = 0;
     int n = 0;
     for (int i = 0; i < s.m_UnitCount && i < kMaxUnits; ++i) {
@@ -58,7 +56,7 @@ CPoint TroopCentre(ITechniqueContext& ctx, int side) {
         sy += c.y;
         ++n;
     }
-    if (n == 0) return side == ctx.Side() ? kCasterCentre : kOpponentCentre;
+    if (n == 0) return kCasterCentre;
     return {static_cast<int>(sx / n), static_cast<int>(sy / n)};
 }
 
@@ -122,7 +120,7 @@ constexpr int kChainCharge = 6;
 
 void PrepareChain(ITechniqueContext& ctx) {
     ctx.Count() = 3;
-    CPoint f = TroopCentre(ctx, ctx.Opponent());
+    CPoint f = ctx.TargetCentre();
     ctx.Focus() = f;
     CPoint start{f.x + 200, f.y - 160};
     Place(ctx.P(0), 0, 0, Last(ctx, 0, 2), kChainCharge, start, 1);
@@ -191,7 +189,7 @@ void PreparePillars(ITechniqueContext& ctx) {
     bool great = ctx.Id() == 90;
     int n = great ? 16 : 8;
     ctx.Count() = n;
-    ctx.Focus() = TroopCentre(ctx, ctx.Opponent());
+    ctx.Focus() = ctx.TargetCentre();
     for (int i = 0; i < n; ++i) {
         int delay = 8 + (great ? (i / 2) * 7 : i * 9);
         Place(ctx.P(i), 0, 0, Last(ctx, 0, 1), delay, ctx.Focus(), 2);
@@ -349,7 +347,10 @@ CGroupStep StepRabbits(ITechniqueContext& ctx) {
         p.x += vx;
         p.y += vx / 2 - (SinR(24, p.aux3) - before);
         p.Advance();
-        if ((f + i) % 12 == 0) ctx.Strike({p.x, p.y}, {120, 200});
+        // Every second rabbit tramples what it runs over every 16 frames, the giant one
+        // every 8.
+        int every = i == kRabbits ? 8 : 16;
+        if (i % 2 == 0 && (f + i) % every == 0) ctx.Strike({p.x, p.y}, {120, 200});
         if (p.x < -2200) Retire(p);
     }
     ctx.Attrition(1);
@@ -366,7 +367,7 @@ constexpr int kBlasts = 7;
 
 void PrepareSlash(ITechniqueContext& ctx) {
     ctx.Count() = 1 + kBlasts;
-    CPoint c = TroopCentre(ctx, ctx.Opponent());
+    CPoint c = ctx.TargetCentre();
     ctx.Focus() = c;
     CPoint from{c.x + 240, c.y - 150};
     Place(ctx.P(0), 0, 0, Last(ctx, 0, 3), 4, from, 1);
@@ -444,7 +445,7 @@ CGroupStep StepFirePillar(ITechniqueContext& ctx) {
         column.x -= 32;
         column.y -= 16;
         camera = {-32, -16};
-        if (f % 4 == 0) ctx.Strike({column.x, column.y + column.growY}, {200, 200});
+        if (f % 8 == 0) ctx.Strike({column.x, column.y + column.growY}, {200, 200});
     } else if (f == kColumnRise + kColumnRun) {
         CPoint base{column.x, column.y + column.growY};
         for (int i = 1; i <= kFlameBursts; ++i) {
@@ -483,7 +484,7 @@ constexpr int kRingLife = 20;
 
 void PrepareSword(ITechniqueContext& ctx) {
     ctx.Count() = 1 + kSwordRings + kSwordBursts;
-    CPoint c = TroopCentre(ctx, ctx.Opponent());
+    CPoint c = ctx.TargetCentre();
     ctx.Focus() = c;
     Place(ctx.P(0), 0, 0, 0, 6, {c.x, c.y - 700});
     ctx.P(0).growX = 20;
@@ -607,7 +608,7 @@ constexpr int kAngelFrames = 90;
 void PrepareAngels(ITechniqueContext& ctx) {
     int id = ctx.Id();
     ctx.Count() = kHeavenColumns + kAngels;
-    CPoint c = TroopCentre(ctx, ctx.Side());
+    CPoint c = CasterCentre(ctx);
     ctx.Focus() = c;
     int columns = id == 97 ? 2 : kHeavenColumns;
     for (int i = 0; i < kHeavenColumns; ++i) {
@@ -686,7 +687,7 @@ int GhostSpacing(int id) { return 9 - (id - 98); }
 
 void PrepareGhostThunder(ITechniqueContext& ctx) {
     ctx.Count() = 3 * kGhostSlots;
-    CPoint c = TroopCentre(ctx, ctx.Opponent());
+    CPoint c = ctx.TargetCentre();
     ctx.Focus() = {c.x + 500, c.y + 250};
     int spacing = GhostSpacing(ctx.Id());
     bool great = ctx.Id() == 103;
@@ -797,7 +798,7 @@ constexpr CPoint kAuraOffsets[3] = {{0, 0}, {-220, -110}, {220, 110}};
 void PrepareAura(ITechniqueContext& ctx) {
     CAura a = AuraOf(ctx.Id());
     ctx.Count() = a.groups * kAuraParticles;
-    CPoint c = TroopCentre(ctx, ctx.Side());
+    CPoint c = CasterCentre(ctx);
     ctx.Focus() = c;
     for (int g = 0; g < a.groups; ++g) {
         CPoint at = Add(c, kAuraOffsets[g]);
@@ -956,7 +957,7 @@ CSummon SummonOf(int id) {
 void PrepareSummon(ITechniqueContext& ctx) {
     CSummon s = SummonOf(ctx.Id());
     ctx.Count() = kSummonColumns;
-    CPoint c = TroopCentre(ctx, ctx.Side());
+    CPoint c = CasterCentre(ctx);
     CPoint rear{c.x + 160, c.y + 80};
     ctx.Focus() = rear;
     for (int i = 0; i < kSummonColumns; ++i) {
@@ -1005,7 +1006,7 @@ constexpr int kBoltLife = 8;
 void PrepareWarGod(ITechniqueContext& ctx) {
     int n = 4 * (ctx.Id() - 122);
     ctx.Count() = n;
-    CPoint c = TroopCentre(ctx, ctx.Side());
+    CPoint c = CasterCentre(ctx);
     ctx.Focus() = c;
     for (int i = 0; i < n; ++i) {
         Place(ctx.P(i), 0, 0, Last(ctx, 0, 7), 6 + i * 36 / n + ctx.Rand(4), c, 1);
@@ -1045,7 +1046,7 @@ constexpr int kGather = 40;
 
 void PrepareFinalSpell(ITechniqueContext& ctx) {
     ctx.Count() = 1 + kEndRings + kEndSparks;
-    CPoint c = TroopCentre(ctx, ctx.Opponent());
+    CPoint c = ctx.TargetCentre();
     ctx.Focus() = c;
     Place(ctx.P(0), 0, 0, Last(ctx, 0, 3), 2, c, 1);
     for (int i = 0; i < kEndRings; ++i) {
@@ -1133,7 +1134,7 @@ CGroupStep StepDragonGod(ITechniqueContext& ctx) {
     if (f == 14) ctx.PlaySound(1, true);
     CParticle& dragon = ctx.P(0);
     dragon.Started();
-    bool flying = dragon.x > -2200;
+    bool flying = dragon.x > -2000;
     CPoint v{};
     if (flying) {
         if (f % 4 == 0) dragon.aux1 = std::max(-36, dragon.aux1 - 2);
@@ -1173,8 +1174,8 @@ CGroupStep StepDragonGod(ITechniqueContext& ctx) {
         Retire(dragon);
         if (!breathing) return Done();
     }
-    // The camera flies with the dragon until it has passed the opponent's centre.
-    return Running(flying && dragon.x > -1500 ? v : CPoint{});
+    // The camera flies with the dragon over the whole troop.
+    return Running(flying ? v : CPoint{});
 }
 
 // Group 70 (146): the sealed spell: one circle spreads over the opponent's whole troop while
@@ -1188,7 +1189,7 @@ constexpr CPoint kSealPan{-12, -6};
 
 void PrepareSeal(ITechniqueContext& ctx) {
     ctx.Count() = 1 + kSealRings + kSealSparks;
-    CPoint c = TroopCentre(ctx, ctx.Opponent());
+    CPoint c = ctx.TargetCentre();
     CPoint start{c.x + 360, c.y + 180};
     ctx.Focus() = start;
     Place(ctx.P(0), 0, 0, Last(ctx, 0, 3), 0, c, 2);

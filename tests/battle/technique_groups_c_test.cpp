@@ -26,6 +26,21 @@ class CRecordingContext final : public ITechniqueContext {
     CParticle* Particles() override { return m_Particles.data(); }
     int& Count() override { return m_Count; }
     int Frame() const override { return m_Frame; }
+    CPoint TargetCentre() override {
+        BattleState& st = State();
+        long long sx = 0, sy = 0, n = 0;
+        for (int i = 0; i < Target().m_UnitCount; ++i) {
+            const BattleUnit& u = Target().m_Units[static_cast<size_t>(i)];
+            if (u.gone || u.firstFrame >= kBlownFirst) continue;
+            CPoint e = st.ScreenToEffect(st.Project(u.x, u.y));
+            sx += e.x + kSoldierFrameWidth / 2;
+            sy += e.y + kSoldierFrameHeight / 2;
+            ++n;
+        }
+        if (n == 0) return {-930, -380};
+        CPoint c{static_cast<int>(sx / n), static_cast<int>(sy / n)};
+        return m_Side == 0 ? CPoint{640 - c.x, 480 - c.y} : c;
+    }
     int Strike(CPoint centre, CPoint half) override {
         BattleSide& target = Target();
         int before = target.m_Remaining;
