@@ -122,7 +122,7 @@ void PrepareChain(ITechniqueContext& ctx) {
     ctx.Count() = 3;
     CPoint f = ctx.TargetCentre();
     ctx.Focus() = f;
-    CPoint start{f.x + 200, f.y - 160};
+    CPoint start{f.x + 160, f.y};
     Place(ctx.P(0), 0, 0, Last(ctx, 0, 2), kChainCharge, start, 1);
     Place(ctx.P(1), 1, 0, Last(ctx, 1, 2), kChainCharge, start);
     Place(ctx.P(2), 2, 0, Last(ctx, 2, 3), kChainCharge, start, 2);
@@ -241,7 +241,7 @@ constexpr int kStrideWalk = 9;
 void PrepareGiant(ITechniqueContext& ctx) {
     ctx.Count() = 18;
     ctx.Focus() = {640, 480};
-    Place(ctx.P(0), 0, 0, Last(ctx, 0, 1), 0, {760, 420});
+    Place(ctx.P(0), 0, 0, Last(ctx, 0, 1), 0, {700, 420});
     ctx.P(0).growX = 40;
     ctx.P(0).growY = 60;
     for (int i = 1; i < 18; ++i) {
@@ -569,8 +569,8 @@ CGroupStep StepTornado(ITechniqueContext& ctx) {
     int f = ctx.Frame();
     if (f == 0) ctx.PlaySound(0, true);
     bool moving = f < kTornadoRun;
-    // The core: the camera's own point, since the camera follows it.
-    CPoint core{320 - 32 * std::min(f + 1, kTornadoRun), 240 - 16 * std::min(f + 1, kTornadoRun)};
+    // The core, where the tornado touches the ground: 100 below the camera, which follows it.
+    CPoint core{320 - 32 * std::min(f + 1, kTornadoRun), 340 - 16 * std::min(f + 1, kTornadoRun)};
     int fade = std::max(0, f - kTornadoRun);
     int widest = 0;
     for (int i = 0; i < kTornadoFlames; ++i) {
@@ -793,7 +793,7 @@ CAura AuraOf(int id) {
     }
 }
 
-constexpr CPoint kAuraOffsets[3] = {{0, 0}, {-220, -110}, {220, 110}};
+constexpr CPoint kAuraOffsets[3] = {{0, 0}, {-200, -60}, {200, 60}};
 
 void PrepareAura(ITechniqueContext& ctx) {
     CAura a = AuraOf(ctx.Id());
@@ -1117,13 +1117,13 @@ constexpr int kFlameLife = 14;
 void PrepareDragonGod(ITechniqueContext& ctx) {
     ctx.Count() = 1 + kDragonFlames;
     ctx.Focus() = {640, 480};
-    Place(ctx.P(0), 1, 0, 0, 0, {820, 380});
+    Place(ctx.P(0), 1, 0, 0, 0, {760, 380});
     ctx.P(0).growX = 60;
     ctx.P(0).growY = 40;
     ctx.P(0).aux1 = -20;  // speed across; down the field at half of it
     int last = Last(ctx, 0, 26);
     for (int i = 0; i < kDragonFlames; ++i) {
-        Place(ctx.P(1 + i), 0, 0, last, 14 + 2 * i, {820, 380}, 1);
+        Place(ctx.P(1 + i), 0, 0, last, 14 + 2 * i, {760, 380}, 1);
         ctx.P(1 + i).aux1 = -1;
     }
 }
