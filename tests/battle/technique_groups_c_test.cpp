@@ -4,6 +4,8 @@
 // group has, and the morale techniques raise morale once per particle group per period.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "battle/technique_groups.h"
@@ -46,6 +48,7 @@ class CRecordingContext final : public ITechniqueContext {
         int before = target.m_Remaining;
         m_Rules.TechniqueStrike(Opponent(), centre, half);
         ++strikes;
+        centres.push_back(centre);
         struck += before - target.m_Remaining;
         return before - target.m_Remaining;
     }
@@ -63,6 +66,7 @@ class CRecordingContext final : public ITechniqueContext {
 
     int strikes = 0;
     int struck = 0;
+    std::vector<CPoint> centres;
     int added = 0;
     int raisedNow = 0;
     int sounds = 0;
@@ -136,7 +140,8 @@ class TechniqueGroupsCTest : public ::testing::Test {
         world.AddWarrior(2, 500);
     }
 
-    CRun Run(int id, int side, int limit = 2000) {
+    CRun Run(int id, int side, bool opponentGone = false) {
+        constexpr int kLimit = 2000;
         CRandomScope random(7);
         records = std::make_unique<CBattleRecords>(world.Records());
         state = std::make_unique<BattleState>();
@@ -148,6 +153,8 @@ class TechniqueGroupsCTest : public ::testing::Test {
         rules->Start();
         rules->DeploySoldiers(0);
         rules->DeploySoldiers(1);
+        if (opponentGone)
+            for (BattleUnit& u : state->m_Side[static_cast<size_t>(1 - side)].m_Units) u.gone = 1;
         state->m_WazaOrder[0] = side;
         state->m_WazaPhase = 0;
         state->m_Side[static_cast<size_t>(side)].m_WazaId = id;
@@ -161,7 +168,7 @@ class TechniqueGroupsCTest : public ::testing::Test {
         g.prepare(*context);
         run.count = context->Count();
         run.focus = context->Focus();
-        for (int f = 0; f < limit; ++f) {
+        for (int f = 0; f < kLimit; ++f) {
             context->raisedNow = 0;
             CGroupStep step = g.step(*context);
             if (context->raisedNow > 0) run.raiseFrames.push_back(f);
@@ -229,14 +236,44 @@ TEST_F(TechniqueGroupsCTest, EveryTechniqueRunsItsGroupToTheEnd) {
     }
 }
 
-// The animations are authored for side 1; for a side 0 caster everything is mirrored, so the
-// strikes aimed at figures must still find side 1's troop.
-TEST_F(TechniqueGroupsCTest, StrikesAimedAtFiguresFindTheOpponentFromSideZero) {
-    for (int id : {88, 89, 90, 93, 95, 98, 103, 143, 146}) {
-        SCOPED_TRACE("technique " + std::to_string(id));
-        CRun run = Run(id, 0);
-        ASSERT_GT(run.frames, 0);
-        EXPECT_GT(run.ctx->struck, 0);
+// The animations are authored for side 1; for a side 0 caster everything is mirrored. The
+// chain lightning and the pillars land on figures: each of their strikes is centred on one of
+// the opponent's figures as the caster sees it, from either side.
+TEST_F(TechniqueGroupsCTest, AimedStrikesLandOnOpponentFiguresFromEitherSide) {
+    for (int side : {0, 1}) {
+        for (int id : {88, 89, 90}) {
+            SCOPED_TRACE("technique " + std::to_string(id) + " side " + std::to_string(side));
+            ASSERT_GT(Run(id, side).frames, 0);
+            std::set<std::pair<int, int>> figures;
+            const BattleSide& target = state->m_Side[static_cast<size_t>(1 - side)];
+            for (int i = 0; i < target.m_UnitCount; ++i) {
+                const BattleUnit& u = target.m_Units[static_cast<size_t>(i)];
+                CPoint e = state->ScreenToEffect(state->Project(u.x, u.y));
+                if (side == 0) e = {640 - e.x, 480 - e.y};
+                figures.insert({e.x + kSoldierFrameWidth / 2, e.y + kSoldierFrameHeight / 2});
+            }
+            ASSERT_FALSE(context->centres.empty());
+            for (CPoint c : context->centres) EXPECT_EQ(figures.count({c.x, c.y}), 1u);
+            EXPECT_GT(context->struck, 0);
+        }
+    }
+    for (int id : {93, 95, 98, 103, 143, 146}) {
+        SCOPED_TRACE("technique " + std::to_string(id) + " side 0");
+        ASSERT_GT(Run(id, 0).frames, 0);
+        EXPECT_GT(context->struck, 0);
+    }
+}
+
+// An earlier phase may have blown the whole opponent away: the animations that aim at figures
+// still run to their end.
+TEST_F(TechniqueGroupsCTest, EveryTechniqueEndsWithNoOpponentFigureStanding) {
+    for (const CGroupCase& c : Cases()) {
+        for (int id : c.ids) {
+            SCOPED_TRACE("technique " + std::to_string(id));
+            CRun run = Run(id, 1, true);
+            EXPECT_GT(run.frames, 10);
+            EXPECT_EQ(run.ctx->struck, 0);
+        }
     }
 }
 
