@@ -804,12 +804,12 @@ void PrepareAura(ITechniqueContext& ctx) {
         CPoint at = Add(c, kAuraOffsets[g]);
         int delay = 4 + 10 * g;
         CParticle* p = &ctx.P(g * kAuraParticles);
-        Place(p[0], 0, 0, Last(ctx, 0, 3), delay, at, a.kind == EAura::Mist ? 2 : 1);
+        Place(p[0], 0, 0, Last(ctx, 0, 3), delay, at, 1);
         p[0].growX = 60;
         p[0].growY = 30;
         CPoint ring = at;
         if (a.kind == EAura::Oracle) ring.y -= 400;
-        Place(p[1], 2, 0, Last(ctx, 2, 9), delay + 2, ring, a.kind == EAura::Mist ? 3 : 1);
+        Place(p[1], 2, 0, Last(ctx, 2, 9), delay + 2, ring, a.kind == EAura::Mist ? 2 : 1);
         for (int s = 0; s < kAuraSparkles; ++s) {
             CParticle& sp = p[2 + s];
             Place(sp, 1, 0, Last(ctx, 1, 15), delay + 3 * s, at);
@@ -891,7 +891,7 @@ CGroupStep StepAura(ITechniqueContext& ctx) {
                     ring.growX = std::max(10, 120 - 4 * (age % 30));
                     break;
                 case EAura::Mist:
-                    ring.growX = std::min(200, 8 * age);
+                    ring.growX = std::min(160, 8 * age);
                     break;
                 case EAura::Oracle:
                     ring.y = std::min(centre.y - 40, ring.y + 10);
