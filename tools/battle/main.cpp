@@ -3,7 +3,7 @@
 //
 //   valdane-battle --kind field|castle|dragon --rand-state S --terrain T --weather W
 //     --side0 KEY=VALUE,...  --side1 KEY=VALUE,...  [--walls A,B,C] [--json]
-//     [--frames DIR --every N]
+//     [--frames DIR --every N [--stand-ins]]
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -18,11 +18,14 @@
 #include <vector>
 
 #include "battle/battle_engine.h"
+#include "battle/technique_effects.h"
 #include "bmp_writer.h"
 #include "campaign/game_main.h"
 #include "core/big5.h"
 #include "core/options.h"
 #include "core/random.h"
+#include "data/builtin_tables.h"
+#include "data/technique_art.h"
 
 namespace valdane {
 namespace {
@@ -30,7 +33,7 @@ namespace {
 constexpr const char* kSynopsis =
     "--kind field|castle|dragon [--rand-state S] [--terrain T] [--weather W]\n"
     " --side0 KEY=VALUE,... --side1 KEY=VALUE,... [--walls A,B,C] [--json]\n"
-    " [--frames DIR [--every N]]";
+    " [--frames DIR [--every N] [--stand-ins]]";
 constexpr const char* kNotes =
     "side keys: warrior (id, required), soldiers, type, attack, defence, morale, gauge, voice,\n"
     "           tactic (attack|defence|waza|scattered|none), formation (1..4; the technique\n"
@@ -39,7 +42,10 @@ constexpr const char* kNotes =
     "        gauge 0..160, voice 0..4 or 99\n"
     "castle: side 0 is the castle's warrior, --walls the three wall strengths 0..9999\n"
     "        (default 166,166,168); the attacker (side 1) takes no tactic, formation or waza\n"
-    "dragon: side 0's warrior is the dragon (290..295)\n";
+    "dragon: side 0's warrior is the dragon (290..295)\n"
+    "--json adds per side the technique played with what it struck down, the attrition\n"
+    "        losses, the soldiers it added, the morale it moved and the modifiers it\n"
+    "        changed, and the weather after the battle\n";
 
 // A battle past this many ticks is taken to be stuck.
 constexpr int kTickLimit = 2'000'000;
@@ -61,6 +67,7 @@ struct CArgs {
     bool json = false;
     std::string framesDir;
     int every = 1;
+    bool standIns = false;
 };
 
 int Exit(int code, const std::string& message) {
@@ -183,7 +190,8 @@ std::optional<int> ParseArgs(int argc, char** argv, CArgs& a) {
                             a.kind, "the kind of battle")
         .Number("rand-state", "S", a.randState, 0, UINT32_MAX, "the random generator's state")
         .Number("terrain", "T", a.terrain, 0, kMaxTerrain, "the field's terrain")
-        .Number("weather", "W", a.weather, 0, kMaxWeather, "the weather at the start")
+        .Number("weather", "W", a.weather, 0, kMaxWeather + 1,
+                "the battle country's weather (8, magic space, is fought as 0)")
         .Value("side0", "KEY=VALUE,...", side(0), "side 0 (the defender)")
         .Value("side1", "KEY=VALUE,...", side(1), "side 1 (the attacker)")
         .Value(
@@ -191,7 +199,9 @@ std::optional<int> ParseArgs(int argc, char** argv, CArgs& a) {
             "a castle's three wall strengths")
         .Flag("json", a.json, "print the result as JSON")
         .Text("frames", "DIR", a.framesDir, "write the frames as BMP pictures into DIR")
-        .Number("every", "N", a.every, 1, INT_MAX, "write every N-th frame only");
+        .Number("every", "N", a.every, 1, INT_MAX, "write every N-th frame only")
+        .Flag("stand-ins", a.standIns,
+              "draw missing pictures as plain shapes: figures as marks, effect frames as discs");
     if (auto exit = options.ParseOrExit(argc, argv)) return exit;
 
     for (int s = 0; s < 2; ++s)
@@ -240,6 +250,95 @@ class CFrameWriter final : public IBattleHost {
     bool m_Failed = false;
 };
 
+// A picture made of given pixels.
+class CPixelImage final : public IImage {
+  public:
+    CPixelImage(int w, int h) : m_W(w), m_H(h), m_Pixels(static_cast<size_t>(w) * h, 0) {}
+    int Width() const override { return m_W; }
+    int Height() const override { return m_H; }
+    bool PixelColor(int x, int y, std::uint32_t& c) const override {
+        if (x < 0 || y < 0 || x >= m_W || y >= m_H) return false;
+        c = m_Pixels[static_cast<size_t>(y) * m_W + x];
+        return true;
+    }
+    std::uint32_t& At(int x, int y) { return m_Pixels[static_cast<size_t>(y) * m_W + x]; }
+
+  private:
+    int m_W, m_H;
+    std::vector<std::uint32_t> m_Pixels;
+};
+
+// Missing battle pictures drawn as plain shapes, so that the movement of figures and effects
+// can be watched before the art exists: the field a dull green, each figure a small mark of its
+// side's colour, each effect frame a disc whose hue names the sheet and whose size follows the
+// frame number.
+class CStandInImages final : public IImageLoader {
+  public:
+    explicit CStandInImages(IImageLoader* real) : m_Real(real) {}
+    std::unique_ptr<IImage> LoadImage(std::string_view name, EImageUse use) override {
+        if (m_Real)
+            if (auto image = m_Real->LoadImage(name, use)) return image;
+        constexpr std::string_view kWaza = "battle\\_waza\\", kBack = "battle\\_back\\";
+        if (name.substr(0, kWaza.size()) == kWaza) return Sheet(name.substr(kWaza.size()));
+        if (name.substr(0, kBack.size()) == kBack) {
+            auto image = std::make_unique<CPixelImage>(704, 474);
+            for (int y = 0; y < 474; ++y)
+                for (int x = 0; x < 704; ++x)
+                    image->At(x, y) = ((x / 32 + y / 32) % 2) ? 0x305030 : 0x284828;
+            return image;
+        }
+        bool sideA = name.find("_A0") != std::string_view::npos;
+        bool sideB = name.find("_B0") != std::string_view::npos;
+        if (name.substr(0, 7) == "battle\\" && (sideA || sideB)) {
+            auto image = std::make_unique<CPixelImage>(kSoldierFrameWidth, kSoldierFrameHeight);
+            bool blown = name.find("dwbk") != std::string_view::npos;
+            for (int y = 0; y < kSoldierFrameHeight; ++y)
+                for (int x = 0; x < kSoldierFrameWidth; ++x) {
+                    bool mark = std::abs(x - 60) < 4 && std::abs(y - 45) < 8;
+                    image->At(x, y) = !mark   ? 0xFF00FF
+                                      : blown ? 0xFFFFFF
+                                      : sideA ? 0x4040E0
+                                              : 0xE06020;
+                }
+            return image;
+        }
+        return nullptr;
+    }
+
+  private:
+    static std::unique_ptr<IImage> Sheet(std::string_view sheetName) {
+        const CTechniqueArtTable& art = BuiltInTechniqueArt();
+        for (int n = 0; n < art.SheetCount(); ++n) {
+            const CEffectSheet* sheet = art.Sheet(n);
+            if (!sheet || sheet->name != sheetName || sheet->width < 1 || sheet->height < 1)
+                continue;
+            auto image = std::make_unique<CPixelImage>(sheet->width, sheet->height);
+            static constexpr std::uint32_t kHues[] = {0x3060FF, 0xFF4020, 0x20E0FF, 0xFFE040,
+                                                      0xC040FF, 0x40FF60, 0xFF80C0, 0xFFFFFF};
+            std::uint32_t hue = kHues[n % 8];
+            for (int f = 0; f < sheet->frameCount; ++f) {
+                const CRect& r = sheet->frames[f];
+                int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+                // The disc grows over the frames; its rim is brighter.
+                int rx = std::max(2, r.Width() * (f + 4) / (2 * (sheet->frameCount + 4)));
+                int ry = std::max(2, r.Height() * (f + 4) / (2 * (sheet->frameCount + 4)));
+                for (int y = std::max(0, r.top); y < std::min(sheet->height, r.bottom); ++y)
+                    for (int x = std::max(0, r.left); x < std::min(sheet->width, r.right); ++x) {
+                        long long dx = x - cx, dy = y - cy;
+                        long long d = dx * dx * ry * ry + dy * dy * rx * rx;
+                        long long edge = static_cast<long long>(rx) * rx * ry * ry;
+                        if (d > edge) continue;
+                        image->At(x, y) = d * 10 > edge * 7 ? 0xFFFFFF : hue;
+                    }
+            }
+            return image;
+        }
+        return nullptr;
+    }
+
+    IImageLoader* m_Real;
+};
+
 void ApplyOverrides(CWarrior& w, const CSideArgs& a) {
     if (a.soldiers) w.m_Soldiers = *a.soldiers;
     if (a.type) w.m_SoldierType = *a.type;
@@ -282,8 +381,11 @@ int Run(int argc, char** argv) {
     CBattleRecords records{&game->m_WarriorList, &game->m_SoldierList, &game->m_MazicList, nullptr};
     auto engine = std::make_unique<CBattleEngine>(records);
     CFrameWriter host(args.framesDir, args.every);
+    CTechniqueEffects effects(BuiltInTechniqueArt());
     engine->SetHost(&host);
-    engine->SetImageLoader(game->Images());
+    engine->SetEffects(&effects);
+    CStandInImages standIns(game->Images());
+    engine->SetImageLoader(args.standIns ? &standIns : game->Images());
     engine->SetPlayMovies(false);
     engine->SetKind(args.kind);
     engine->SetTerrain(args.terrain);
@@ -314,6 +416,14 @@ int Run(int argc, char** argv) {
 
     GameRandom().SetState(args.randState);
     engine->Enter();
+    // What the techniques change is measured against the sides as the battle began.
+    struct CBefore {
+        int attackBonus, defenceBonus, hitBonus, morale;
+    } before[2];
+    for (int s = 0; s < 2; ++s) {
+        const BattleSide& side = engine->State().m_Side[static_cast<size_t>(s)];
+        before[s] = {side.attackBonus, side.defenceBonus, side.m_HitBonus, side.m_Morale};
+    }
     int ticks = 0;
     while (engine->IsRunning()) {
         if (++ticks > kTickLimit) return Exit(1, "the battle did not end");
@@ -334,6 +444,30 @@ int Run(int argc, char** argv) {
         j["gauge_change"] = outcome.gaugeChange;
         if (args.kind == BattleKind::CastleAssault) j["walls"] = st.m_Walls;
         if (args.kind == BattleKind::DragonBattle) j["dragon_hp"] = std::max(0, st.Dragon().hp);
+        nlohmann::ordered_json techniques = nlohmann::ordered_json::array();
+        for (int s = 0; s < 2; ++s) {
+            const CTechniqueReport& r = effects.SideState(s).report;
+            const BattleSide& side = st.m_Side[static_cast<size_t>(s)];
+            nlohmann::ordered_json t;
+            t["side"] = s;
+            t["waza"] = r.played;
+            t["struck_down"] = r.struckDown;
+            t["attrition"] = r.attritionLosses;
+            t["soldiers_added"] = r.soldiersAdded;
+            t["morale_drained"] = r.moraleDrained;
+            t["morale_raised"] = r.moraleRaised;
+            t["morale_change"] = side.m_Morale - before[s].morale;
+            t["attack_bonus_change"] = side.attackBonus - before[s].attackBonus;
+            t["defence_bonus_change"] = side.defenceBonus - before[s].defenceBonus;
+            t["hit_bonus_change"] = side.m_HitBonus - before[s].hitBonus;
+            t["next_formation_fails"] = result.forceScatter[s];
+            techniques.push_back(t);
+        }
+        j["techniques"] = techniques;
+        j["weather"] = {{"start", st.m_StartWeather},
+                        {"end", st.m_Weather},
+                        {"level", st.m_WeatherLevel},
+                        {"changed", st.m_Weather != st.m_StartWeather}};
         j["rand_state"] = GameRandom().State();
         std::printf("%s\n", j.dump().c_str());
         return 0;
@@ -349,6 +483,14 @@ int Run(int argc, char** argv) {
         std::printf("  walls          %5d %5d %5d\n", st.m_Walls[0], st.m_Walls[1], st.m_Walls[2]);
     if (args.kind == BattleKind::DragonBattle)
         std::printf("  dragon hp      %5d\n", std::max(0, st.Dragon().hp));
+    for (int s = 0; s < 2; ++s) {
+        const CTechniqueReport& r = effects.SideState(s).report;
+        if (r.played)
+            std::printf("  technique %-4d side %d: %d struck down, %d by attrition\n", r.played, s,
+                        r.struckDown, r.attritionLosses);
+    }
+    if (st.m_Weather != st.m_StartWeather)
+        std::printf("  weather        %d -> %d\n", st.m_StartWeather, st.m_Weather);
     std::printf("  rand state     %u\n", GameRandom().State());
     return 0;
 }
