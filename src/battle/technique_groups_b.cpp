@@ -82,22 +82,31 @@ CPoint DrawnHalf(Ctx& ctx, const CParticle& p) {
     return {std::max(16, s.x / 2 + p.growX), std::max(16, s.y / 2 + p.growY)};
 }
 
-// A standing figure of the opponent chosen at random (its picture's centre, seen from the
-// caster), or a point around the troop's middle when none is found.
-CPoint FoeSpot(Ctx& ctx) {
+// A standing figure of the opponent chosen at random within reach of a point (its picture's
+// centre, seen from the caster), so that what lands on it is in view when the camera looks at
+// that point; a point near it when no such figure is found.
+CPoint FoeSpot(Ctx& ctx, CPoint around, CPoint reach = {280, 150}) {
     BattleState& st = ctx.State();
     BattleSide& t = ctx.Target();
     if (st.IsField() && t.m_UnitCount > 0) {
-        for (int tries = 0; tries < 16; ++tries) {
+        for (int tries = 0; tries < 40; ++tries) {
             const BattleUnit& u = t.m_Units[static_cast<size_t>(ctx.Rand(t.m_UnitCount))];
             if (u.gone || u.firstFrame >= kBlownFirst) continue;
             CPoint e = st.ScreenToEffect(st.Project(u.x, u.y));
             CPoint c{e.x + kSoldierFrameWidth / 2, e.y + kSoldierFrameHeight / 2};
-            return ctx.Side() == 0 ? CPoint{640 - c.x, 480 - c.y} : c;
+            if (ctx.Side() == 0) c = {640 - c.x, 480 - c.y};
+            if (std::abs(c.x - around.x) <= reach.x && std::abs(c.y - around.y) <= reach.y)
+                return c;
         }
     }
-    CPoint c = ctx.TargetCentre();
-    return {c.x + ctx.Rand(321) - 160, c.y + ctx.Rand(161) - 80};
+    return {around.x + ctx.Rand(2 * reach.x + 1) - reach.x,
+            around.y + ctx.Rand(2 * reach.y + 1) - reach.y};
+}
+
+// A spot for a pillar or a bolt, whose picture rises high above where it strikes: in the lower
+// part of the view around the point.
+CPoint TallSpot(Ctx& ctx, CPoint around) {
+    return FoeSpot(ctx, {around.x, around.y + 60}, {280, 90});
 }
 
 // A camera step towards a point, at most max on each axis.
@@ -178,7 +187,7 @@ void Prepare25(Ctx& ctx) {
     ctx.Focus() = {320, 240};
     CPoint centre = ctx.TargetCentre();
     for (int k = 0; k < n; ++k) {
-        CPoint s = FoeSpot(ctx);
+        CPoint s = FoeSpot(ctx, centre);
         int delay = 18 + 6 * k + ctx.Rand(4);
         CParticle& dirt = Put(ctx, 2 * k, 1, s, delay);
         dirt.repeat = 1;
@@ -231,6 +240,12 @@ CGroupStep Step25(Ctx& ctx) {
 constexpr int kTreeRise = 80;  // a tree's picture stands this far above its root
 
 int TreeCount(int id) { return id == 144 ? 20 : 10; }
+// Where tree k of 58 stands off the line through the troop's middle: the pairs start wide on
+// both flanks and close in.
+CPoint FlankOffset(int k) {
+    int j = k / 2, flank = k % 2 == 0 ? 1 : -1;
+    return {flank * (5 - j) * 20, -flank * (5 - j) * 40};
+}
 
 void Prepare26(Ctx& ctx) {
     int id = ctx.Id(), n = TreeCount(id);
@@ -241,9 +256,9 @@ void Prepare26(Ctx& ctx) {
         CPoint s;
         int delay;
         if (id == 58) {
-            int j = k / 2, flank = k % 2 == 0 ? 1 : -1;
-            s = {c.x + flank * (5 - j) * 44 + (j - 2) * 24,
-                 c.y - flank * (5 - j) * 88 + (j - 2) * 12};
+            int j = k / 2;
+            CPoint o = FlankOffset(k);
+            s = {c.x + o.x + (j - 2) * 24, c.y + o.y + (j - 2) * 12};
             delay = 8 + 6 * j;
         } else {
             int file = id == 144 ? k / 10 : 0, j = id == 144 ? k % 10 : k,
@@ -274,6 +289,7 @@ CGroupStep Step26(Ctx& ctx) {
         int age = ++tree.aux3;
         if (age == 1) {
             newest = {tree.aux1, tree.aux2};
+            if (ctx.Id() == 58) newest = {newest.x - FlankOffset(k).x, newest.y - FlankOffset(k).y};
             if (k % 3 == 0) ctx.PlaySound(1);
         }
         if (age <= 10) {
@@ -400,7 +416,7 @@ void Prepare29(Ctx& ctx) {
     Put(ctx, 0, 0, c, 0);
     static constexpr CPoint kRim[5] = {{0, 0}, {240, 0}, {-240, 0}, {0, 120}, {0, -120}};
     for (int j = 0; j < 5; ++j) {
-        CPoint s = scattered ? FoeSpot(ctx) : CPoint{c.x + kRim[j].x, c.y + kRim[j].y};
+        CPoint s = scattered ? TallSpot(ctx, c) : CPoint{c.x + kRim[j].x, c.y + kRim[j].y};
         int delay = scattered ? 20 + 6 * j : j == 0 ? 20 : 30 + 4 * j;
         CParticle& pillar = Put(ctx, 5 + j, 2, {s.x, s.y - kPillarRise}, delay);
         pillar.growX = -28;
@@ -503,7 +519,7 @@ void Prepare31(Ctx& ctx) {
     ctx.Focus() = c;
     Put(ctx, 0, 0, c, 36).repeat = 1;
     for (int i = 1; i < 24; ++i) {
-        CPoint s = FoeSpot(ctx);
+        CPoint s = TallSpot(ctx, c);
         Put(ctx, i, 1, {s.x, s.y - kBoltRise}, 4 + 2 * i + ctx.Rand(3));
     }
 }
@@ -693,8 +709,8 @@ CGroupStep Step34(Ctx& ctx) {
 
 // ---------------------------------------------------------------------------------------
 // 35 (70, 71): a firebird flies over the opponent's troop leaving a trail of flames that fall
-// on the ranks below. 70 flies straight; 71 swoops up and down along its flight. Particle 0 is
-// the bird, the others the trail, used over and over while the bird flies.
+// on the ranks below. 70 flies straight; 71 swoops up and down across the camera's line. Particle 0
+// is the bird, the others the trail, used over and over while the bird flies.
 void Prepare35(Ctx& ctx) {
     ctx.Count() = 20;
     ctx.Focus() = {640, 480};
@@ -719,7 +735,7 @@ CGroupStep Step35(Ctx& ctx) {
         int age = ++bird.aux3;
         int dy = bird.aux2;
         if (ctx.Id() == 71) dy += ISin(age * 8) * 24 / 256;
-        if (bird.x > kCameraStopX) camera = {bird.aux1, dy};
+        if (bird.x > kCameraStopX) camera = {bird.aux1, bird.aux2};
         bird.x += bird.aux1;
         bird.y += dy;
         ctx.Strike(At(bird), {240, 240});
@@ -831,9 +847,10 @@ CGroupStep Step36(Ctx& ctx) {
 void Prepare37(Ctx& ctx) {
     ctx.Count() = 17;
     ctx.Focus() = {640, 480};
+    CPoint c = ctx.TargetCentre();
     for (int k = 0; k < 8; ++k) {
         CPoint from{680 + ctx.Rand(60), 500 + ctx.Rand(30)};
-        CPoint to = FoeSpot(ctx);
+        CPoint to = FoeSpot(ctx, c);
         int flight = 44 + 2 * k;
         CParticle& m = Put(ctx, k, 0, from, 3 * k);
         m.aux1 = (to.x - from.x) / flight;
@@ -852,7 +869,7 @@ CGroupStep Step37(Ctx& ctx) {
         if (!Run(m)) continue;
         int t = m.aux3++;
         m.x += m.aux1;
-        m.y += m.aux2 - (m.aux4 - 2 * t - 1) / 2;
+        m.y += m.aux2 - (m.aux4 - 2 * t - 1) / 4;
         if (f % 2 == 0) m.Advance();
         if (m.aux3 >= m.aux4) {
             Spend(m);
@@ -890,8 +907,8 @@ void Prepare38(Ctx& ctx) {
     ctx.Focus() = {640, 480};
     for (int i = 0; i < 16; ++i) {
         int rank = i / 4, file = 2 * (i % 4) - 3;
-        CParticle& w = Put(ctx, i, 0, {760 + 80 * rank + 28 * file, 540 + 40 * rank - 56 * file},
-                           6 * rank + (i == 0 ? 0 : ctx.Rand(3)));
+        CParticle& w = Put(ctx, i, 0, {760 + 28 * file, 540 - 56 * file},
+                           4 * rank + (i == 0 ? 0 : ctx.Rand(3)));
         w.aux1 = -24;
         w.aux2 = -12;
         w.repeat = 2;
@@ -1111,8 +1128,9 @@ CGroupStep Step47(Ctx& ctx) {
 void Prepare43(Ctx& ctx) {
     ctx.Count() = 22;
     ctx.Focus() = {320, 240};
+    CPoint c = ctx.TargetCentre();
     for (int k = 0; k < 8; ++k) {
-        CPoint s = FoeSpot(ctx);
+        CPoint s = FoeSpot(ctx, c);
         int delay = 24 + 5 * k;
         CParticle& drill = Put(ctx, k, 0, {s.x, s.y + 60}, delay);
         drill.aux1 = s.x;
@@ -1121,7 +1139,6 @@ void Prepare43(Ctx& ctx) {
         ctx.P(8 + k).growY = 16;
         if (k < 6) Put(ctx, 16 + k, 2, s, delay).repeat = 1;
     }
-    CPoint c = ctx.TargetCentre();
     ctx.P(16).aux1 = c.x;
     ctx.P(16).aux2 = c.y;
 }
@@ -1198,7 +1215,7 @@ void Prepare45(Ctx& ctx) {
     ctx.Count() = 12;
     ctx.Focus() = ctx.TargetCentre();
     for (int k = 0; k < 6; ++k) {
-        CPoint s = FoeSpot(ctx);
+        CPoint s = TallSpot(ctx, ctx.Focus());
         CParticle& pillar = Put(ctx, k, 0, {s.x, s.y - kPillarRise}, 6 + 8 * k);
         pillar.growX = -24;
         pillar.repeat = 1;
@@ -1245,8 +1262,9 @@ CGroupStep Step45(Ctx& ctx) {
 void Prepare46(Ctx& ctx) {
     ctx.Count() = 12;
     ctx.Focus() = {640, 480};
+    CPoint c = ctx.TargetCentre();
     for (int k = 0; k < 6; ++k) {
-        CPoint to = FoeSpot(ctx);
+        CPoint to = FoeSpot(ctx, c);
         CParticle& g =
             Put(ctx, k, 0, {620 + (k == 0 ? 20 : ctx.Rand(80)), 460 + ctx.Rand(40)}, 4 * k);
         g.aux1 = to.x;
