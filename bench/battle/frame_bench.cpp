@@ -9,7 +9,10 @@
 #include <string>
 
 #include "battle/battle_engine.h"
+#include "battle/technique_effects.h"
 #include "core/random.h"
+#include "data/builtin_tables.h"
+#include "data/technique_art.h"
 
 namespace valdane {
 namespace {
@@ -62,6 +65,15 @@ class CSyntheticLoader final : public IImageLoader {
         if (n.starts_with("Face\\")) return make(72, 72, false);
         if (n.starts_with("battle\\dot\\")) return make(8, 2, false);
         if (n.starts_with("battle\\number\\")) return make(20, 32, true);
+        // Effect sheets at their declared sizes, every pixel lit (none black), so that every
+        // frame is blended or copied in full.
+        if (n.starts_with("battle\\_waza\\")) {
+            const CTechniqueArtTable& art = BuiltInTechniqueArt();
+            for (int k = 0; k < art.SheetCount(); ++k)
+                if (const CEffectSheet* sheet = art.Sheet(k);
+                    sheet && EffectSheetImageName(*sheet) == n)
+                    return make(sheet->width, sheet->height, false);
+        }
         return nullptr;
     }
 };
@@ -72,6 +84,7 @@ struct CBattleFixture {
     CMazicList mazics;
     std::unique_ptr<CBattleEngine> engine;
     CSyntheticLoader loader;
+    CTechniqueEffects effects{BuiltInTechniqueArt()};
 
     CBattleFixture() {
         for (int id = 1; id <= 2; ++id) {
@@ -93,7 +106,7 @@ struct CBattleFixture {
         }
     }
 
-    void Start() {
+    void Start(int waza = 0) {
         engine =
             std::make_unique<CBattleEngine>(CBattleRecords{&warriors, &soldiers, &mazics, nullptr});
         engine->SetImageLoader(&loader);
@@ -102,6 +115,16 @@ struct CBattleFixture {
         engine->SetWarrior(1, 2);
         engine->SetTactic(0, Tactic::Attack, 1);
         engine->SetTactic(1, Tactic::Attack, 1);
+        if (waza) {
+            CMazic m;
+            m.m_Id = waza;
+            for (int& v : m.m_Weather) v = 1;
+            for (int& v : m.m_Terrain) v = 1;
+            mazics.Records() = {m};
+            engine->SetEffects(&effects);
+            engine->SetTactic(1, Tactic::SpecialWaza, 1);
+            engine->SetWaza(1, waza, 1);
+        }
         engine->SetTerrain(2);
         engine->SetWeather(1);
         engine->Enter();
@@ -149,6 +172,55 @@ void BM_FieldBattleFrame(benchmark::State& bench) {
 BENCHMARK(BM_FieldBattleFrame)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+// One Frame() at the busiest moment of a technique phase at 1000 against 1000: the frame with
+// the most particles drawn, blended passes counted, of the technique given as the argument.
+void BM_TechniquePhaseFrame(benchmark::State& bench) {
+    int waza = static_cast<int>(bench.range(0));
+    CBattleFixture f;
+    auto load = [&] {
+        int sum = 0;
+        const CTechniqueSideState& s = f.effects.SideState(1);
+        for (int i = 0; i < s.count; ++i) {
+            const CParticle& p = s.particles[static_cast<size_t>(i)];
+            if (p.active && p.visible) sum += 1 + std::max(0, p.repeat);
+        }
+        return sum;
+    };
+    GameRandom().SetState(1);
+    f.Start(waza);
+    int busiest = 0, most = -1, frames = 0;
+    while (f.engine->State().m_WazaActive > 0 && frames < 5000) {
+        f.engine->Tick();
+        ++frames;
+        if (int l = load(); l > most) {
+            most = l;
+            busiest = frames;
+        }
+    }
+    for (auto _ : bench) {
+        // Back to the frame before the busiest one; then the busiest frame is timed.
+        bench.PauseTiming();
+        GameRandom().SetState(1);
+        f.Start(waza);
+        for (int i = 0; i + 1 < busiest; ++i) f.engine->Tick();
+        bench.ResumeTiming();
+        benchmark::DoNotOptimize(f.engine->Frame());
+        benchmark::ClobberMemory();
+    }
+    bench.counters["phase_frames"] = frames;
+    bench.counters["busiest_frame"] = busiest;
+    bench.counters["particle_passes"] = most;
+}
+BENCHMARK(BM_TechniquePhaseFrame)
+    ->Arg(28)
+    ->Arg(136)
+    ->Arg(12)
+    ->Arg(103)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(30)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

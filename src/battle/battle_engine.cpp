@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "data/technique_art.h"
+
 namespace valdane {
 
 CBattleEngine::CBattleEngine(const CBattleRecords& records)
@@ -244,7 +246,10 @@ void CBattleEngine::Announce(int side) {
     m_AnnouncingSide = side;
     Frame();
     m_AnnouncingSide = -1;
-    m_Host->PlaySound(EBattleSound::TechniqueShout, side);
+    const BattleSide& s = Side(side);
+    const CMazic* technique = m_Records.Mazic(s.m_WazaId);
+    m_Host->PlayTechniqueShout(side,
+                               technique ? ShoutNumber(*technique, s.m_WazaVoice) : kNoVoiceShout);
     m_Host->WaitAfterAnnouncement();
 }
 

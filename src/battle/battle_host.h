@@ -27,6 +27,11 @@ class IBattleHost {
     // The war scene's music, if it still plays, stops when the first technique phase ends.
     virtual void StopWarMusic() {}
     virtual void StopTechniqueSounds(int /*side*/) {}
+    // The shout of a side's technique: file number (1..999, "%s06\\%03d.dat", 44100 Hz).
+    // A host that does not look at the number gets the plain shout sound of the side.
+    virtual void PlayTechniqueShout(int side, int /*number*/) {
+        PlaySound(EBattleSound::TechniqueShout, side);
+    }
     // Loads sound effect number (1..32, "%s03\\%02d.dat", 22050 Hz) as the side's technique
     // sound k (0..3) when the battle loads; false when it cannot be loaded (it is then never
     // played).

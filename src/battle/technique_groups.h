@@ -97,7 +97,7 @@ struct CParticle {
 // What the phase did, kept per side for the battle's report.
 struct CTechniqueReport {
     int played = 0;           // the technique id played, 0 when none
-    int struckDown = 0;       // figures blown away by its strikes
+    int struckDown = 0;       // figures blown away by its strikes (the dragon's health lost)
     int attritionLosses = 0;  // figures lost to attrition after a hit
     int soldiersAdded = 0;    // by the summoning and healing techniques
     int moraleDrained = 0;    // from the opponent's shown morale

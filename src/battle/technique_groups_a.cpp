@@ -78,6 +78,21 @@ CPoint DrawnHalf(ITechniqueContext& ctx, const CParticle& p) {
 
 CPoint Offset(CPoint a, int dx, int dy) { return {a.x + dx, a.y + dy}; }
 
+// The middle of the particles now shown; none: no point.
+bool ShownCentre(ITechniqueContext& ctx, CPoint& centre) {
+    long long x = 0, y = 0, n = 0;
+    for (int i = 0; i < ctx.Count(); ++i) {
+        const CParticle& p = ctx.P(i);
+        if (!p.active || !p.visible) continue;
+        x += p.x;
+        y += p.y;
+        ++n;
+    }
+    if (n == 0) return false;
+    centre = {static_cast<int>(x / n), static_cast<int>(y / n)};
+    return true;
+}
+
 // A spot among the opponent's troop.
 CPoint FoeSpot(ITechniqueContext& ctx, CPoint centre, int spreadX, int spreadY) {
     return {centre.x - spreadX + ctx.Rand(2 * spreadX + 1),
@@ -257,7 +272,6 @@ void PrepareEarth(ITechniqueContext& ctx) {
 CGroupStep StepEarth(ITechniqueContext& ctx) {
     if (ctx.Frame() == 0) ctx.PlaySound(0);
     bool all = true;
-    const CParticle* newest = nullptr;
     int half = ctx.SheetFrames(0) / 2;
     for (int i = 0; i < ctx.Count(); ++i) {
         CParticle& p = ctx.P(i);
@@ -267,10 +281,9 @@ CGroupStep StepEarth(ITechniqueContext& ctx) {
         if (!PlayOnce(p)) continue;
         if (starting && i % 4 == 0) ctx.PlaySound(1);
         if (p.frame <= half) ctx.Strike({p.x, p.y + 40}, {80, 10});
-        if (!newest || p.frame < newest->frame) newest = &p;
     }
-    CPoint pan = newest ? Towards(ctx, {newest->x, newest->y}) : CPoint{};
-    return {all, pan};
+    CPoint centre;
+    return {all, ShownCentre(ctx, centre) ? Towards(ctx, centre) : CPoint{}};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -552,7 +565,8 @@ void PrepareMeteors(ITechniqueContext& ctx, int meteors, bool shower) {
         crater.visible = blast.visible = 0;
         blast.growX = blast.growY = rock.growX * 2;
     }
-    ctx.Focus() = Offset(foe, 200, 120);
+    // The view sweeps over the impacts from the lower right to the upper left.
+    ctx.Focus() = Offset(foe, 160, 80);
 }
 
 void PrepareGreatMeteors(ITechniqueContext& ctx) { PrepareMeteors(ctx, 8, false); }
@@ -587,7 +601,7 @@ CGroupStep StepMeteors(ITechniqueContext& ctx, bool shower) {
     }
     if (shower && ctx.Frame() % 6 == 5) ctx.StopFlash();
     ctx.Attrition(1);
-    CPoint pan = ctx.Frame() < 40 ? CPoint{-16, -8} : CPoint{};
+    CPoint pan = ctx.Frame() < 20 ? CPoint{-16, -8} : CPoint{};
     return {all, pan};
 }
 
@@ -669,11 +683,13 @@ void PrepareWhirlwinds(ITechniqueContext& ctx) {
     ctx.Count() = winds * per;
     for (int w = 0; w < winds; ++w) {
         int side = w % 2 ? 1 : -1;
-        CPoint start = Offset(kBehindCaster, side * -30 * ((w + 1) / 2), side * 90 * ((w + 1) / 2));
+        CPoint start =
+            Offset(kBehindCaster, side * -30 * ((w + 1) / 2), side * 64 * ((w + 1) / 2) - 40);
         for (int k = 0; k < per; ++k) {
             bool wind = k == 0;
-            CParticle& p = Place(ctx, w * per + k, Offset(start, 28 * k, 14 * k + 30), wind ? 0 : 1,
-                                 4 * w + k, wind ? 0 : 2);
+            // All start together, so that none lags behind the camera; the dust follows.
+            CParticle& p = Place(ctx, w * per + k, Offset(start, 28 * k, 14 * k), wind ? 0 : 1, k,
+                                 wind ? 0 : 2);
             SetVelocity(p, kTowardsFoe);
             p.aux3 = w * 5;  // the phase of its sway
         }
@@ -800,18 +816,18 @@ void PrepareFirePillars(ITechniqueContext& ctx) {
     ctx.Count() = pillars;
     CPoint foe = ctx.TargetCentre();
     for (int k = 0; k < pillars; ++k) {
-        CPoint at{kBehindCaster.x + (foe.x - 200 - kBehindCaster.x) * k / (pillars - 1),
-                  kBehindCaster.y + (foe.y - 100 - kBehindCaster.y) * k / (pillars - 1)};
+        CPoint from{400, 300};
+        CPoint at{from.x + (foe.x - from.x) * k / (pillars - 1),
+                  from.y + (foe.y - from.y) * k / (pillars - 1)};
         at.y += (k % 2 ? 40 : -40);
         CParticle& p = Place(ctx, k, at, 0, 3 * k, k % 3 == 2 ? 1 : 0);
         p.growY = 10;
     }
-    ctx.Focus() = kBehindCaster;
+    ctx.Focus() = {400, 300};
 }
 
 CGroupStep StepFirePillars(ITechniqueContext& ctx) {
     bool all = true;
-    const CParticle* newest = nullptr;
     for (int k = 0; k < ctx.Count(); ++k) {
         CParticle& p = ctx.P(k);
         if (Done(p)) continue;
@@ -821,9 +837,9 @@ CGroupStep StepFirePillars(ITechniqueContext& ctx) {
         if (bursting && k % 3 == 0) ctx.PlaySound(0);
         p.growY = std::min(p.growY + 3, 40);
         ctx.Strike({p.x, p.y}, DrawnHalf(ctx, p));
-        if (!newest || p.frame < newest->frame) newest = &p;
     }
-    return {all, newest ? Towards(ctx, {newest->x, newest->y}) : CPoint{}};
+    CPoint centre;
+    return {all, ShownCentre(ctx, centre) ? Towards(ctx, centre) : CPoint{}};
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -451,6 +451,8 @@ int Run(int argc, char** argv) {
             nlohmann::ordered_json t;
             t["side"] = s;
             t["waza"] = r.played;
+            if (const CMazic* m = game->m_MazicList.Find(r.played))
+                t["shout"] = ShoutNumber(*m, side.m_WazaVoice);
             t["struck_down"] = r.struckDown;
             t["attrition"] = r.attritionLosses;
             t["soldiers_added"] = r.soldiersAdded;
