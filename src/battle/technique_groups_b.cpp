@@ -21,7 +21,7 @@ constexpr int kCameraStopX = -1200;  // a camera following a flight stops over t
 constexpr int kGoneX = -2100;        // a flight past this has left the opponent's last rank
 constexpr int kSpent = -1000000;     // counter of a particle that has played its part
 constexpr int kWaiting = 1000000;    // counter of a particle started by an event
-constexpr int kFrameLimit = 600;     // no phase of these groups runs longer
+constexpr int kFrameLimit = 600;     // ends a phase whose awaited event never came
 
 // sin(a) x 256 for a in 0..255 (a full turn), from a quarter-wave table.
 int ISin(int a) {
@@ -800,17 +800,20 @@ CGroupStep Step36(Ctx& ctx) {
         p.x = p.aux3 + w;
         p.y = p.aux4 - 2 * w;
         p.Advance();
+        // The circle opens where the lead bolt reaches the troop's middle, or where it leaves
+        // the field when the middle lies beyond.
+        if (k == 0 && Waiting(circle) && (p.aux3 <= circle.x || p.aux3 < kGoneX)) {
+            ctx.PlaySound(1);
+            CPoint at{std::max(circle.x, p.aux3), circle.y};
+            Trigger(circle, at);
+            Trigger(ctx.P(9), at, 4);
+            Trigger(ctx.P(10), at, 12);
+        }
         if (p.aux3 < kGoneX) {
             Spend(p);
             continue;
         }
         ctx.Strike(At(p), {80, 80});
-        if (k == 0 && Waiting(circle) && p.aux3 <= circle.x) {
-            ctx.PlaySound(1);
-            Trigger(circle, At(circle));
-            Trigger(ctx.P(9), At(circle), 4);
-            Trigger(ctx.P(10), At(circle), 12);
-        }
     }
     bool impact = false;
     if (Run(circle)) {

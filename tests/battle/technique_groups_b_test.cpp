@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -102,6 +103,7 @@ class CRecordingContext final : public ITechniqueContext {
     int& Count() override { return m_Count; }
     // The middle of the opponent's pictures, seen from the caster.
     CPoint TargetCentre() override {
+        if (centre) return *centre;
         long long sx = 0, sy = 0;
         for (CPoint e : m_Foes) {
             sx += e.x + kSoldierFrameWidth / 2;
@@ -140,6 +142,7 @@ class CRecordingContext final : public ITechniqueContext {
         if (m_Flash.mode != 0) flashed = true;
     }
 
+    std::optional<CPoint> centre;  // replaces the troop's middle
     std::vector<CStrikeRecord> strikes;
     std::vector<std::pair<int, int>> attrition;  // (frame, n)
     std::set<int> sounds;
@@ -226,6 +229,25 @@ TEST(TechniqueGroupsBTest, EveryTechniquePlaysToItsEndAsItsGroupSays) {
             EXPECT_FALSE(ctx.sounds.empty());
             EXPECT_EQ(ctx.added + ctx.raised, 0);
         }
+    }
+}
+
+// The middle of the troop can lie beyond where flights leave the field (only the last ranks
+// still stand): what waits for a flight to arrive there starts anyway, and the phase ends.
+TEST(TechniqueGroupsBTest, ATargetBeyondTheFlightsStillEnds) {
+    CTechniqueGroupTable table;
+    for (const CGroupCase& c : kCases) {
+        SCOPED_TRACE("technique " + std::to_string(c.id));
+        CRecordingContext ctx(c.id, 1);
+        ctx.centre = CPoint{-2600, -1260};
+        const CTechniqueGroup& g = table.Get(TechniqueGroup(c.id));
+        g.prepare(ctx);
+        int frames = 0;
+        while (!g.step(ctx).finished && frames < 500) {
+            ctx.NextFrame();
+            ++frames;
+        }
+        EXPECT_LT(frames, 300);
     }
 }
 
