@@ -558,15 +558,16 @@ CGroupStep Step31(Ctx& ctx) {
 
 // ---------------------------------------------------------------------------------------
 // 32 (66): a firestorm: a blaze flares up in the middle of the opponent's troop and swells
-// while fifteen fires spiral out of it through the ranks.
+// while fires whirl out of it through the ranks, three at a time in five waves.
 void Prepare32(Ctx& ctx) {
     ctx.Count() = 16;
     CPoint c = ctx.TargetCentre();
     ctx.Focus() = c;
     Put(ctx, 0, 0, c, 0).repeat = 1;
     for (int i = 1; i < 16; ++i) {
-        CParticle& p = Put(ctx, i, 0, c, 8 + 3 * i);
-        p.aux1 = i * 256 / 15;
+        int wave = (i - 1) / 3, arm = (i - 1) % 3;
+        CParticle& p = Put(ctx, i, 0, c, 8 + 10 * wave);
+        p.aux1 = arm * 85 + wave * 20;
         p.repeat = 1;
         p.frame = i % (p.lastFrame + 1);
     }
