@@ -37,6 +37,7 @@ const CPoint kFollows{kAny, kAny};
 const CGroupCase kCases[] = {
     {52, 30, {640, 480}, kFollows, {{64, 64}}, false, 1, false, 1},
     {53, kAny, {320, 240}, kFollows, {{80, 60}}, false, 0, true, 2},
+    {54, kAny, {320, 240}, kFollows, {{80, 60}}, false, 0, true, 2},
     {55, kAny, {320, 240}, kFollows, {{80, 60}}, false, 0, true, 2},
     {56, 20, kVaries, kFollows, {{240, 120}}, false, 1, true, 2},
     {57, 20, kVaries, kFollows, {{240, 120}}, false, 1, true, 2},
