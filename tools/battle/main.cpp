@@ -3,7 +3,7 @@
 //
 //   valdane-battle --kind field|castle|dragon --rand-state S --terrain T --weather W
 //     --side0 KEY=VALUE,...  --side1 KEY=VALUE,...  [--walls A,B,C] [--json]
-//     [--frames DIR --every N]
+//     [--frames DIR --every N [--data DIR]]
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -23,6 +23,8 @@
 #include "core/big5.h"
 #include "core/options.h"
 #include "core/random.h"
+#include "pack_images.h"
+#include "platform/file_system.h"
 
 namespace valdane {
 namespace {
@@ -30,7 +32,7 @@ namespace {
 constexpr const char* kSynopsis =
     "--kind field|castle|dragon [--rand-state S] [--terrain T] [--weather W]\n"
     " --side0 KEY=VALUE,... --side1 KEY=VALUE,... [--walls A,B,C] [--json]\n"
-    " [--frames DIR [--every N]]";
+    " [--frames DIR [--every N] [--data DIR]]";
 constexpr const char* kNotes =
     "side keys: warrior (id, required), soldiers, type, attack, defence, morale, gauge, voice,\n"
     "           tactic (attack|defence|waza|scattered|none), formation (1..4; the technique\n"
@@ -60,6 +62,7 @@ struct CArgs {
     int walls[3] = {166, 166, 168};
     bool json = false;
     std::string framesDir;
+    std::string dataDir;
     int every = 1;
 };
 
@@ -191,7 +194,10 @@ std::optional<int> ParseArgs(int argc, char** argv, CArgs& a) {
             "a castle's three wall strengths")
         .Flag("json", a.json, "print the result as JSON")
         .Text("frames", "DIR", a.framesDir, "write the frames as BMP pictures into DIR")
-        .Number("every", "N", a.every, 1, INT_MAX, "write every N-th frame only");
+        .Number("every", "N", a.every, 1, INT_MAX, "write every N-th frame only")
+        .Text("data", "DIR", a.dataDir,
+              "draw the frames with the pictures of the data folder DIR (default: Data beside "
+              "the program)");
     if (auto exit = options.ParseOrExit(argc, argv)) return exit;
 
     for (int s = 0; s < 2; ++s)
@@ -283,7 +289,14 @@ int Run(int argc, char** argv) {
     auto engine = std::make_unique<CBattleEngine>(records);
     CFrameWriter host(args.framesDir, args.every);
     engine->SetHost(&host);
-    engine->SetImageLoader(game->Images());
+    CPackImageLoader pictures;
+    if (!args.framesDir.empty()) {
+        std::string data = args.dataDir.empty() ? ExecutableFolder() + "Data" : args.dataDir;
+        if (!pictures.Open(data))
+            std::fprintf(stderr, "valdane-battle: no pictures in %s; the frames show none\n",
+                         data.c_str());
+        engine->SetImageLoader(&pictures);
+    }
     engine->SetPlayMovies(false);
     engine->SetKind(args.kind);
     engine->SetTerrain(args.terrain);

@@ -12,6 +12,7 @@
 #include <set>
 #include <thread>
 
+#include "art_battle.h"
 #include "bmp.h"
 #include "catalogue.h"
 #include "core/big5.h"
@@ -85,6 +86,7 @@ CPictures AllPictures(const CArt& art) {
     AddPeoplePictures(art, all);
     AddScenePictures(art, all);
     AddThingPictures(art, all);
+    AddBattlePictures(art, all);
     return all;
 }
 
@@ -147,8 +149,8 @@ std::string FamilyOfName(const std::string& name) {
 // Families whose art is finished: every name of theirs must resolve. Later families (battle
 // pictures, sound effects, music, movies) join this list when they are built.
 const std::set<std::string> kCoveredFamilies = {
-    "map",   "screens",  "dialogs", "faces",  "figures",   "engun",       "events",
-    "items", "soldiers", "castles", "months", "script-cg", "battle-icons"};
+    "map",   "screens",  "dialogs", "faces",  "figures",   "engun",        "events",
+    "items", "soldiers", "castles", "months", "script-cg", "battle-icons", "battle"};
 
 struct CVerifier {
     std::vector<std::string> misses;

@@ -82,21 +82,24 @@ std::vector<CNeededName> NeededNames(const CWorld& world) {
     for (int kind = 1; kind <= 6; ++kind) faces.insert(res::DragonFace(kind));
     for (int f : faces) addEntry(res::EntryOf(res::kBattleFace, f), "faces");
     for (auto e : {res::kBattleTopPanel, res::kBattleBottomPanel, res::kBattleMovieBackdrop,
-                   res::kBattleExplosionSheet, res::kBattleCastleShadow, res::kSoldierEmptyFrame})
+                   res::kBattleCastleShadow})
         addEntry(std::string(e), "battle");
+    // The explosions are the first of the technique effect sheets.
+    addEntry(std::string(res::kBattleExplosionSheet), "technique-sheets");
     for (const auto* f : res::kBattleEntryFamilies)
         for (int n = f->first; n <= f->last; ++n) addEntry(res::EntryOf(*f, n), "battle");
     for (int t = 0; t < 6; ++t) addEntry(res::TerrainEntry(t), "battle");
     for (int kind = 1; kind <= 6; ++kind)
         for (int f = 0; f < res::kDragonEntryFrames; ++f)
             addEntry(res::DragonEntry(kind, f), "battle");
+    addEntry(std::string(res::kSoldierEmptyFrame), "soldier-sprites");
     for (int type = 0; type < res::kSoldierSpriteTypes; ++type)
         for (int side = 0; side < 2; ++side)
             for (int sheet = 0; sheet < 4; ++sheet)
                 for (int i = 0; i < res::kSoldierSheetPictures[sheet]; ++i)
                     addEntry(
                         res::SoldierEntry(side, type, static_cast<res::ESoldierSheet>(sheet), i),
-                        "battle");
+                        "soldier-sprites");
     // Files of the sound folder.
     for (int n = res::kSoundBank.first; n <= res::kSoundBank.last; ++n)
         out.push_back({static_cast<int>(res::EKind::Sound), res::EntryOf(res::kSoundBank, n), true,
