@@ -190,8 +190,8 @@ void GroundTile(CCanvas& t, const CLine& l, std::uint32_t seed) {
                 y += std::sin(a0) * 5;
                 cairo_line_to(cr, x, y);
             }
-            t.Colour({dark.r, dark.g, dark.b, 0.7});
-            cairo_set_line_width(cr, 0.8);
+            t.Colour({dark.r, dark.g, dark.b, 0.4});
+            cairo_set_line_width(cr, 0.7);
             cairo_stroke(cr);
         });
     if (l.Has("boulders"))
@@ -256,8 +256,8 @@ void GroundTile(CCanvas& t, const CLine& l, std::uint32_t seed) {
         cairo_stroke(cr);
     };
     if (l.Has("tufts"))
-        scatter(6, [&](double x, double y, CRng& r) {
-            blades(x, y, r, Shade(Mix(a, Hex("#6a8a2a"), 0.6), r.Range(0.7, 1.2)), 4, 3.5);
+        scatter(5, [&](double x, double y, CRng& r) {
+            blades(x, y, r, Shade(Mix(a, Hex("#6a8a2a"), 0.45), r.Range(0.8, 1.1)), 3, 3);
         });
     if (l.Has("reeds"))
         scatter(3, [&](double x, double y, CRng& r) {
@@ -314,6 +314,27 @@ void Medallion(CCanvas& c, double cx, double cy, double r, const std::string& gl
     c.Title(glyph, r * 1.15, cx - r, cy - r, 2 * r, 2 * r);
 }
 
+// A cinnabar plaque ruled in gold with a row of gilt lozenges.
+void Plaque(CCanvas& c, double x, double y, double w, double h) {
+    cairo_t* cr = c.cr();
+    c.VGradient(x, y, w, h, Hex("#6a120c"), Hex("#300604"));
+    c.GoldLine(x, y, x + w, y, 1);
+    c.GoldLine(x, y + h, x + w, y + h, 1);
+    for (double lx = x + 10; lx < x + w - 4; lx += 14) {
+        double cy = y + h / 2;
+        cairo_move_to(cr, lx, cy - 4);
+        cairo_line_to(cr, lx + 4, cy);
+        cairo_line_to(cr, lx, cy + 4);
+        cairo_line_to(cr, lx - 4, cy);
+        cairo_close_path(cr);
+        c.Colour(pal::kGold);
+        cairo_fill_preserve(cr);
+        c.Colour(Shade(pal::kGoldDark, 0.6));
+        cairo_set_line_width(cr, 0.6);
+        cairo_stroke(cr);
+    }
+}
+
 // The top panel: a lacquer band with the two faces' frames hanging below it, the technique
 // gauges' three wells a side (rows 7..13) and the morale wells (rows 69..75).
 void TopPanel(CCanvas& c) {
@@ -362,19 +383,13 @@ void TopPanel(CCanvas& c) {
     c.Text("士氣", EFont::Kai, 12, 496, 64, 36, 16, EAlign::Centre, pal::kGold, 0.8,
            {0.1, 0.03, 0.01, 1});
     // Between the two sides: rules and clouds, and the medallion of war.
-    c.GoldLine(112, 40, 280, 40, 1);
-    c.GoldLine(360, 40, 528, 40, 1);
-    for (double cx : {140.0, 196.0, 252.0}) c.Cloud(cx, 30, 12, 0);
-    for (double cx : {388.0, 444.0, 500.0}) c.Cloud(cx, 30, 12, M_PI);
-    c.Cloud(200, 54, 10, M_PI);
-    c.Cloud(440, 54, 10, 0);
+    for (double x0 : {112.0, 360.0}) Plaque(c, x0, 26, 168, 28);
     Medallion(c, 320, 40, 30, "戰");
     for (double fx : {17.0, 546.0}) Window(c, fx + 4, 28, 76, 92);
 }
 
 // The bottom panel: the two troop counters and the mini-map between them.
 void BottomPanel(CCanvas& c) {
-    cairo_t* cr = c.cr();
     c.Lacquer(0, 0, 640, 70, pal::kLacquer, 2888);
     c.GoldFrame(0, 0, 640, 70, 2.5);
     for (double x : {46.0, 499.0}) {
@@ -389,13 +404,8 @@ void BottomPanel(CCanvas& c) {
     for (int i = 1; i < 4; ++i) c.FillRect(240 + i * 40, 13, 1, 50, {0.3, 0.4, 0.3, 0.25});
     c.FillRect(240, 38, 160, 1, {0.3, 0.4, 0.3, 0.25});
     c.GoldFrame(233, 8, 174, 60, 1.5);
-    for (double x : {162.0, 478.0}) {
-        c.Cloud(x - 10, 24, 13, x < 320 ? 0 : M_PI);
-        c.Cloud(x + 10, 46, 13, x < 320 ? M_PI : 0);
-    }
-    cairo_set_line_width(cr, 1);
-    c.GoldLine(146, 35, 226, 35, 0.8);
-    c.GoldLine(414, 35, 492, 35, 0.8);
+    Plaque(c, 146, 22, 84, 26);
+    Plaque(c, 410, 22, 84, 26);
 }
 
 void TroopDigit(CCanvas& c, int d) {
@@ -435,7 +445,7 @@ void MovieBackdrop(CCanvas& c) {
 
 // The wall's outer face runs along the line the attackers stand at (x = 370 - y / 2 in the
 // picture), its top `kWallHeight` above; the castle lies on the upper left.
-constexpr double kWallHeight = 112;
+constexpr double kWallHeight = 160;
 double WallX(double y) { return 370 - y / 2; }
 
 void Masonry(CCanvas& c, const CLine& l, double x0, double y0, double x1, double y1, double h,
@@ -869,20 +879,20 @@ void Dragon(CCanvas& c, const CLine& l, int kind, int frame) {
     // The head faces down and to the right, the way the breath goes.
     const double hx = 0.86, hy = 0.5;
     const CP headBack{mouth.x - hx * 46, mouth.y - hy * 46 - 6};
-    const CP bodyC{std::clamp(mouth.x - 70, 84.0, 130.0), 160 + breathe};
+    const CP bodyC{std::clamp(mouth.x - 100, 74.0, 125.0), 164 + breathe};
     const CP shoulder{bodyC.x + 34, bodyC.y - 24};
 
     auto wingShape = [&](CP root, double lift, double scale, C col) {
-        CP tip{root.x - 70 * scale, root.y - (90 + 40 * lift) * scale};
-        CP f1{root.x - 120 * scale, root.y - (40 + 30 * lift) * scale};
-        CP f2{root.x - 130 * scale, root.y + (10 - 10 * lift) * scale};
+        CP tip{root.x - 30 * scale, root.y - (96 + 28 * lift) * scale};
+        CP f1{root.x - 72 * scale, root.y - (70 + 24 * lift) * scale};
+        CP f2{root.x - 96 * scale, root.y - (26 + 12 * lift) * scale};
         cairo_move_to(cr, root.x, root.y);
         cairo_line_to(cr, tip.x, tip.y);
         cairo_curve_to(cr, tip.x - 20 * scale, tip.y + 30 * scale, f1.x + 10, f1.y - 10, f1.x,
                        f1.y);
         cairo_curve_to(cr, f1.x + 4, f1.y + 24 * scale, f2.x + 10, f2.y - 14, f2.x, f2.y);
-        cairo_curve_to(cr, f2.x + 40 * scale, f2.y + 10, root.x - 40 * scale, root.y + 30,
-                       root.x - 10, root.y + 26);
+        cairo_curve_to(cr, f2.x + 10, f2.y + 20, bodyC.x - 50, bodyC.y - 20, bodyC.x - 34,
+                       bodyC.y - 30);
         cairo_close_path(cr);
         cairo_pattern_t* p = cairo_pattern_create_linear(root.x, root.y, tip.x, tip.y);
         C hi = Shade(col, 1.3), lo = Shade(col, 0.7);
@@ -1003,6 +1013,7 @@ void Dragon(CCanvas& c, const CLine& l, int kind, int frame) {
     cairo_save(cr);
     cairo_translate(cr, mouth.x, mouth.y);
     cairo_rotate(cr, std::atan2(hy, hx));
+    cairo_scale(cr, 1.1, 1.3);
     // In head space the snout points along +x and ends at the origin.
     cairo_move_to(cr, 0, -2);
     cairo_curve_to(cr, -10, -12, -30, -18, -48, -20);

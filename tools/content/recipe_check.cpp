@@ -218,7 +218,7 @@ std::vector<std::string> CheckRecipes(const CArt& art) {
         }};
 
     // battle.txt: each line is its colours, then words of the section's vocabulary.
-    auto battleRule = [](std::set<std::string> keys, const CVocabulary& words,
+    auto battleRule = [](const std::set<std::string>& keys, const CVocabulary& words,
                          const std::string& section) {
         std::string text;
         for (const auto& k : keys) text += (text.empty() ? "" : " ") + k;
