@@ -165,16 +165,16 @@ void GroundTile(CCanvas& t, const CLine& l, std::uint32_t seed) {
     };
     C dark = Shade(b, 0.55), light = Shade(a, 1.25);
     if (l.Has("puddles"))
-        scatter(2, [&](double x, double y, CRng& r) {
-            double w = r.Range(7, 12), h = w * 0.45;
+        scatter(3, [&](double x, double y, CRng& r) {
+            double w = r.Range(4, 7), h = w * 0.45;
             cairo_save(cr);
             cairo_translate(cr, x, y);
             cairo_scale(cr, w, h);
             Circle(cr, 0, 0, 1);
             cairo_restore(cr);
-            t.Colour(Shade(Hex("#4a6070"), 0.9));
+            t.Colour(Mix(Hex("#4a6070"), a, 0.45));
             cairo_fill(cr);
-            t.FillRect(x - w * 0.5, y - h * 0.3, w * 0.6, 1, {0.75, 0.85, 0.9, 0.5});
+            t.FillRect(x - w * 0.5, y - h * 0.3, w * 0.6, 1, {0.75, 0.85, 0.9, 0.25});
         });
     if (l.Has("moss"))
         scatter(5, [&](double x, double y, CRng& r) {
@@ -195,17 +195,17 @@ void GroundTile(CCanvas& t, const CLine& l, std::uint32_t seed) {
             cairo_stroke(cr);
         });
     if (l.Has("boulders"))
-        scatter(1, [&](double x, double y, CRng& r) {
-            double rr = r.Range(5, 7);
+        scatter(3, [&](double x, double y, CRng& r) {
+            double rr = r.Range(2.5, 4);
             cairo_save(cr);
             cairo_translate(cr, x, y);
             cairo_scale(cr, 1.3, 0.85);
             Circle(cr, 1.5, 2, rr);
-            t.Colour({0, 0, 0, 0.3});
+            t.Colour({0, 0, 0, 0.18});
             cairo_fill(cr);
             Circle(cr, 0, 0, rr);
             cairo_pattern_t* p = cairo_pattern_create_radial(-2, -3, 0, 0, 0, rr);
-            C hi = Shade(a, 1.35), lo = Shade(b, 0.7);
+            C hi = Shade(a, 1.2), lo = Shade(b, 0.85);
             cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
             cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
             cairo_set_source(cr, p);
@@ -917,7 +917,7 @@ void Dragon(CCanvas& c, const CLine& l, int kind, int frame) {
         cairo_fill(cr);
     };
     // The far wing, behind everything.
-    wingShape({shoulder.x + 14, shoulder.y - 6}, -flap, 0.8, Shade(wing, 0.7));
+    wingShape({shoulder.x + 14, shoulder.y - 6}, -flap, 0.9, Shade(wing, 0.7));
     // Tail, curling to the lower left.
     Tube(c, {bodyC.x - 40, bodyC.y + 12}, {bodyC.x - 90, bodyC.y + 60},
          {16 + std::sin(phase + 1) * 6, 222}, 20, 4, body, outline);
@@ -1008,7 +1008,7 @@ void Dragon(CCanvas& c, const CLine& l, int kind, int frame) {
             }
         }
     // The near wing, raised over the back.
-    wingShape({shoulder.x - 6, shoulder.y + 2}, flap, 1.0, wing);
+    wingShape({shoulder.x - 6, shoulder.y + 2}, flap, 1.1, wing);
     // The head: skull, upper jaw to the mouth, open lower jaw.
     cairo_save(cr);
     cairo_translate(cr, mouth.x, mouth.y);
