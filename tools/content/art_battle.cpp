@@ -879,13 +879,13 @@ void Dragon(CCanvas& c, const CLine& l, int kind, int frame) {
     // The head faces down and to the right, the way the breath goes.
     const double hx = 0.86, hy = 0.5;
     const CP headBack{mouth.x - hx * 46, mouth.y - hy * 46 - 6};
-    const CP bodyC{std::clamp(mouth.x - 100, 74.0, 125.0), 164 + breathe};
+    const CP bodyC{std::clamp(mouth.x - 100, 84.0, 125.0), 164 + breathe};
     const CP shoulder{bodyC.x + 34, bodyC.y - 24};
 
     auto wingShape = [&](CP root, double lift, double scale, C col) {
-        CP tip{root.x - 30 * scale, root.y - (96 + 28 * lift) * scale};
-        CP f1{root.x - 72 * scale, root.y - (70 + 24 * lift) * scale};
-        CP f2{root.x - 96 * scale, root.y - (26 + 12 * lift) * scale};
+        CP tip{root.x - 60 * scale, root.y - (82 + 28 * lift) * scale};
+        CP f1{root.x - 100 * scale, root.y - (52 + 20 * lift) * scale};
+        CP f2{root.x - 110 * scale, root.y - (12 + 8 * lift) * scale};
         cairo_move_to(cr, root.x, root.y);
         cairo_line_to(cr, tip.x, tip.y);
         cairo_curve_to(cr, tip.x - 20 * scale, tip.y + 30 * scale, f1.x + 10, f1.y - 10, f1.x,
@@ -916,15 +916,30 @@ void Dragon(CCanvas& c, const CLine& l, int kind, int frame) {
         c.Colour(pal::kGold);
         cairo_fill(cr);
     };
+    // The body, wings and legs are drawn larger about the ground under the body, and the neck
+    // joins them to the head, which stays where the breath leaves it.
+    const double grow = 1.3;
+    const CP anchor{bodyC.x, 226};
+    auto grown = [&](CP p) {
+        return CP{anchor.x + (p.x - anchor.x) * grow, anchor.y + (p.y - anchor.y) * grow};
+    };
+    auto growBody = [&] {
+        cairo_save(cr);
+        cairo_translate(cr, anchor.x, anchor.y);
+        cairo_scale(cr, grow, grow);
+        cairo_translate(cr, -anchor.x, -anchor.y);
+    };
+    growBody();
     // The far wing, behind everything.
-    wingShape({shoulder.x + 14, shoulder.y - 6}, -flap, 0.9, Shade(wing, 0.7));
+    wingShape({shoulder.x + 14, shoulder.y - 6}, -flap, 0.7, Shade(wing, 0.7));
     // Tail, curling to the lower left.
-    Tube(c, {bodyC.x - 40, bodyC.y + 12}, {bodyC.x - 90, bodyC.y + 60},
-         {16 + std::sin(phase + 1) * 6, 222}, 20, 4, body, outline);
+    const CP tailEnd{bodyC.x - (bodyC.x - 10) / grow + std::sin(phase + 1) * 4, 222};
+    Tube(c, {bodyC.x - 40, bodyC.y + 12}, {bodyC.x - 60, bodyC.y + 56}, tailEnd, 20, 4, body,
+         outline);
     if (l.Has("spikes"))
         for (int i = 2; i < 20; i += 3) {
-            CP p = Quad({bodyC.x - 40, bodyC.y + 12}, {bodyC.x - 90, bodyC.y + 60},
-                        {16 + std::sin(phase + 1) * 6, 222}, i / 24.0);
+            CP p =
+                Quad({bodyC.x - 40, bodyC.y + 12}, {bodyC.x - 60, bodyC.y + 56}, tailEnd, i / 24.0);
             double r = 20 - 16 * i / 24.0;
             cairo_move_to(cr, p.x - 4, p.y - r + 2);
             cairo_line_to(cr, p.x - 9, p.y - r - 9);
@@ -965,8 +980,6 @@ void Dragon(CCanvas& c, const CLine& l, int kind, int frame) {
         cairo_set_line_width(cr, 0.8);
         cairo_stroke(cr);
     }
-    c.Grain(bodyC.x - 64, bodyC.y - 42, 128, 84, 0.12, static_cast<std::uint32_t>(kind * 7), 3, 3,
-            2);
     // Front leg with gilded claws.
     CP foot{bodyC.x + 44, 226};
     Tube(c, {bodyC.x + 30, bodyC.y + 16}, {bodyC.x + 50, bodyC.y + 40}, foot, 14, 7,
@@ -978,11 +991,16 @@ void Dragon(CCanvas& c, const CLine& l, int kind, int frame) {
         c.Colour(pal::kGoldLight);
         cairo_fill(cr);
     }
+    cairo_restore(cr);
+    CP bodyTop = grown({bodyC.x - 64, bodyC.y - 42});
+    c.Grain(bodyTop.x, bodyTop.y, 128 * grow, 84 * grow, 0.12, static_cast<std::uint32_t>(kind * 7),
+            3, 3, 2);
     // The neck up to the head.
-    CP neckMid{shoulder.x + 10, headBack.y + 30};
-    Tube(c, shoulder, neckMid, headBack, 24, 14, body, outline);
+    const CP neckRoot = grown(shoulder);
+    CP neckMid{neckRoot.x + 10, headBack.y + 30};
+    Tube(c, neckRoot, neckMid, headBack, 24 * grow, 14, body, outline);
     for (int i = 4; i < 22; i += 3) {  // the neck's throat plates
-        CP p = Quad(shoulder, neckMid, headBack, i / 24.0);
+        CP p = Quad(neckRoot, neckMid, headBack, i / 24.0);
         double r = 24 - 10 * i / 24.0;
         Circle(cr, p.x + r * 0.45, p.y + r * 0.5, r * 0.42);
         c.Colour(belly);
@@ -990,7 +1008,7 @@ void Dragon(CCanvas& c, const CLine& l, int kind, int frame) {
     }
     if (l.Has("spikes") || l.Has("mane"))
         for (int i = 0; i < 24; i += 3) {
-            CP p = Quad(shoulder, neckMid, headBack, i / 24.0);
+            CP p = Quad(neckRoot, neckMid, headBack, i / 24.0);
             double r = 24 - 10 * i / 24.0;
             if (l.Has("mane")) {
                 cairo_move_to(cr, p.x - r * 0.6, p.y - r * 0.6);
@@ -1008,7 +1026,9 @@ void Dragon(CCanvas& c, const CLine& l, int kind, int frame) {
             }
         }
     // The near wing, raised over the back.
-    wingShape({shoulder.x - 6, shoulder.y + 2}, flap, 1.1, wing);
+    growBody();
+    wingShape({shoulder.x - 6, shoulder.y + 2}, flap, 0.8, wing);
+    cairo_restore(cr);
     // The head: skull, upper jaw to the mouth, open lower jaw.
     cairo_save(cr);
     cairo_translate(cr, mouth.x, mouth.y);
