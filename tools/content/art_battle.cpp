@@ -520,13 +520,13 @@ void CastleWall(CCanvas& c, const CLine& l, int style) {
     cairo_close_path(cr);
     c.Colour(Shade(stone, 0.85));
     cairo_fill(cr);
-    // Behind the wall, the courtyard falls into shadow.
+    // The inner parapet along the walkway's far side, in the wall's own shadow.
     cairo_move_to(cr, WallX(yTop) - depth * 2, yTop - kWallHeight - depth);
     cairo_line_to(cr, WallX(yBottom) - depth * 2, yBottom - kWallHeight - depth);
-    cairo_line_to(cr, WallX(yBottom) - depth * 2 - 40, yBottom - kWallHeight - depth - 20);
-    cairo_line_to(cr, WallX(yTop) - depth * 2 - 40, yTop - kWallHeight - depth - 20);
+    cairo_line_to(cr, WallX(yBottom) - depth * 2 - 12, yBottom - kWallHeight - depth - 6);
+    cairo_line_to(cr, WallX(yTop) - depth * 2 - 12, yTop - kWallHeight - depth - 6);
     cairo_close_path(cr);
-    c.Colour({0.08, 0.06, 0.05, 0.85});
+    c.Colour(Shade(stone, 0.4));
     cairo_fill(cr);
     Masonry(c, l, WallX(yBottom), yBottom, WallX(yTop), yTop, kWallHeight,
             static_cast<std::uint32_t>(style * 11));
