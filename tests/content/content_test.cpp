@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "art_battle.h"
 #include "bmp.h"
@@ -306,6 +307,13 @@ TEST(NeededNames, FamiliesTakeTheirNumbersFromTheTables) {
     EXPECT_TRUE(has("battle\\devil\\dv_walk_B0015", 1, true));
     EXPECT_TRUE(has("battle\\youhei\\to_figt_A008", 1, true));
     EXPECT_TRUE(has("battle\\_castle\\shiro05", 1, true));
+    // The battle places a dragon from a picture of a fixed size and scrolls a ground of one.
+    for (const auto& [name, w, h] : {std::tuple{"battle\\dragon\\enpa010", 320, 240},
+                                     std::tuple{"battle\\_back\\iwa2", 704, 474}}) {
+        ASSERT_TRUE(has(name, 1, true)) << name;
+        EXPECT_EQ(byName[name]->width, w) << name;
+        EXPECT_EQ(byName[name]->height, h) << name;
+    }
 }
 
 TEST(NeededNames, ExpectedSizesFollowTheProgramsNames) {

@@ -1148,7 +1148,8 @@ void AddBattlePictures(const CArt& art, CPictures& out) {
         std::string key(res::kTerrainNames[t]);
         CLine l = line("terrain", key);
         auto seed = static_cast<std::uint32_t>(Hash64(key));
-        Add(out, res::TerrainEntry(t), 704, 474, EKey::None, "ground v1 " + r.Get("terrain", key),
+        Add(out, res::TerrainEntry(t), res::kTerrainPictureWidth, res::kTerrainPictureHeight,
+            EKey::None, "ground v1 " + r.Get("terrain", key),
             [l, seed](CCanvas& c) { Ground(c, l, seed); });
     }
     Add(out, std::string(res::kBattleTopPanel), 640, 130, EKey::Magenta, "top panel v1",
@@ -1202,8 +1203,8 @@ void AddBattlePictures(const CArt& art, CPictures& out) {
         std::string key(res::kDragonNames[kind - 1]);
         CLine l = line("dragons", key);
         for (int f = 0; f < res::kDragonEntryFrames; ++f)
-            Add(out, res::DragonEntry(kind, f), 320, 240, EKey::Magenta,
-                "dragon v1 " + r.Get("dragons", key),
+            Add(out, res::DragonEntry(kind, f), res::kDragonPictureWidth, res::kDragonPictureHeight,
+                EKey::Magenta, "dragon v1 " + r.Get("dragons", key),
                 [l, kind, f](CCanvas& c) { Dragon(c, l, kind, f); });
     }
     for (int n = res::kDragonBreath.first; n <= res::kDragonBreath.last; ++n)

@@ -339,7 +339,7 @@ int Verify(const std::string& data, const std::string& contentDir) {
             else if (n.kind != 1 && !FileExists(data + "/05/" + n.name))
                 v.Miss("sound file '" + n.name + "' is not in the sound folder");
             else if (n.kind == 1 && imagesOpen)
-                checkPicture("battle picture '" + n.name + "': ", n.name, {0, 0});
+                checkPicture("battle picture '" + n.name + "': ", n.name, {n.width, n.height});
             continue;
         }
         auto it = byName.find(n.name);
