@@ -25,6 +25,8 @@ static_assert(kFightLast - kFightFirst + 1 == res::kSoldierSheetPictures[1]);
 static_assert(kEmptyFrame - kFallFirst == res::kSoldierSheetPictures[2]);
 static_assert(kBlownLast - kBlownFirst + 1 == res::kSoldierSheetPictures[3]);
 static_assert(kDragonFrames == res::kDragonEntryFrames);
+static_assert(kDragonFrameWidth == res::kDragonPictureWidth &&
+              kDragonFrameHeight == res::kDragonPictureHeight);
 static_assert(kBreathFrames == res::kDragonBreath.last);
 
 std::string SoldierImageName(int side, int soldierType, int frame) {

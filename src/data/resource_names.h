@@ -259,6 +259,8 @@ inline constexpr CEntryFamily kSoundBank{"05/%02d.dat", 1, 5};
 // The battlefield's ground, by terrain 0..5 (out of range: the first).
 inline constexpr std::string_view kTerrainNames[] = {"iwa1", "suna", "kusa",
                                                      "numa", "mori", "iwa2"};
+// A ground is shown through a 640 x 410 window whose offset wraps at 64 pixels each way.
+inline constexpr int kTerrainPictureWidth = 640 + 64, kTerrainPictureHeight = 410 + 64;
 inline std::string TerrainEntry(int terrain) {
     if (terrain < 0 || terrain > 5) terrain = 0;
     return "battle\\_back\\" + std::string(kTerrainNames[terrain]);
@@ -267,6 +269,8 @@ inline std::string TerrainEntry(int terrain) {
 // The dragon's ten frames, by kind 1..6 (out of range: the first).
 inline constexpr std::string_view kDragonNames[] = {"fure", "bara", "abis", "siru", "kure", "enpa"};
 inline constexpr int kDragonEntryFrames = 10;
+// The battle places a dragon, its breath and the breath's reach from a picture of this size.
+inline constexpr int kDragonPictureWidth = 320, kDragonPictureHeight = 240;
 inline std::string DragonEntry(int kind, int frame) {
     if (kind < 1 || kind > 6) kind = 1;
     char buf[16];

@@ -77,6 +77,23 @@ execute_process(COMMAND ${PROGRAM} ${field} --data ${WORK}/no-such-folder --fram
 if(rc EQUAL 0 OR NOT err MATCHES "no image folder")
   message(FATAL_ERROR "a data folder without pictures was accepted (${rc}): ${err}")
 endif()
+# With the built pictures the frames show the battlefield, and the battle ends as without them.
+if(DATA AND EXISTS ${DATA}/01/index.dat)
+  foreach(kind field castle dragon)
+    file(REMOVE_RECURSE ${WORK})
+    file(MAKE_DIRECTORY ${WORK})
+    run_battle(drawn ${${kind}} --frames ${WORK} --every 30 --data ${DATA})
+    run_battle(plain ${${kind}})
+    if(NOT drawn STREQUAL plain)
+      message(FATAL_ERROR "${kind}: the pictures changed the battle:\n${drawn}\n${plain}")
+    endif()
+    # The pixel at the middle of the field (640 x 480, 24 bits, rows bottom-up).
+    file(READ ${WORK}/frame_000030.bmp pixel OFFSET 459894 LIMIT 3 HEX)
+    if(pixel STREQUAL "000000")
+      message(FATAL_ERROR "${kind}: the frame shows no ground at the middle of the field")
+    endif()
+  endforeach()
+endif()
 
 execute_process(COMMAND ${PROGRAM} --kind field --side0 warrior=1 RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
 if(rc EQUAL 0)

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <tuple>
 
+#include "art_battle.h"
 #include "art_sprites.h"
 #include "bmp.h"
 #include "catalogue.h"
@@ -307,6 +309,13 @@ TEST(NeededNames, FamiliesTakeTheirNumbersFromTheTables) {
     EXPECT_TRUE(has("battle\\devil\\dv_walk_B0015", 1, true));
     EXPECT_TRUE(has("battle\\youhei\\to_figt_A008", 1, true));
     EXPECT_TRUE(has("battle\\_castle\\shiro05", 1, true));
+    // The battle places a dragon from a picture of a fixed size and scrolls a ground of one.
+    for (const auto& [name, w, h] : {std::tuple{"battle\\dragon\\enpa010", 320, 240},
+                                     std::tuple{"battle\\_back\\iwa2", 704, 474}}) {
+        ASSERT_TRUE(has(name, 1, true)) << name;
+        EXPECT_EQ(byName[name]->width, w) << name;
+        EXPECT_EQ(byName[name]->height, h) << name;
+    }
 }
 
 TEST(NeededNames, ExpectedSizesFollowTheProgramsNames) {
@@ -429,4 +438,92 @@ TEST_F(SoldierSprites, MarchStepsDifferStayInTheFrameAndTheFallenLie) {
             }
         }
     }
+}
+
+// The battle's pictures as the build draws them from content/art/battle.txt.
+class BattlePictures : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        CRecipeFile r;
+        std::string err;
+        ASSERT_TRUE(ReadRecipe(std::string(VALDANE_CONTENT_DIR) + "/art/battle.txt", r, &err))
+            << err;
+        s_Art.recipes["battle"] = r;
+        AddBattlePictures(s_Art, s_Pictures);
+    }
+    static CRgbImage Draw(const std::string& entry) {
+        for (const auto& p : s_Pictures)
+            if (p.entry == entry) {
+                CCanvas c(p.width, p.height);
+                if (p.key == EKey::None) c.Clear({0, 0, 0, 1});
+                p.draw(c);
+                return c.Finish(p.key, p.dither);
+            }
+        ADD_FAILURE() << entry << " is not drawn";
+        return {};
+    }
+    static bool Opaque(const CRgbImage& img, int x, int y) {
+        return x >= 0 && y >= 0 && x < img.width && y < img.height && img.At(x, y) != 0xFF00FF;
+    }
+    static CArt s_Art;
+    static CPictures s_Pictures;
+};
+CArt BattlePictures::s_Art;
+CPictures BattlePictures::s_Pictures;
+
+// The battle scrolls the ground by wrapping its window offset at 64 pixels, so every ground
+// must look the same 64 pixels further on, across the whole window it shows.
+TEST_F(BattlePictures, GroundsRepeatEvery64PixelsBothWays) {
+    for (int t = 0; t < 6; ++t) {
+        CRgbImage img = Draw(valdane::res::TerrainEntry(t));
+        ASSERT_GE(img.width, 640 + 63);
+        ASSERT_GE(img.height, 410 + 63);
+        int faults = 0;
+        for (int y = 0; y + 64 < img.height; ++y)
+            for (int x = 0; x + 64 < img.width; ++x)
+                faults += img.At(x, y) != img.At(x + 64, y) || img.At(x, y) != img.At(x, y + 64);
+        EXPECT_EQ(faults, 0) << valdane::res::TerrainEntry(t);
+    }
+}
+
+// The breath is drawn with its top-left corner at the dragon's breath offset, and the battle
+// burns every figure in four boxes measured from that corner while the breath counter runs
+// from 6 to 9: the fire leaves the dragon's jaws and covers the middle of each box.
+TEST_F(BattlePictures, TheBreathLeavesTheJawsAndBurnsWhereTheBattleKills) {
+    static const int kOffset[6][2] = {{166, 48}, {148, 100}, {170, 50},
+                                      {228, 50}, {134, 44},  {206, 78}};
+    static const int kBox[4][4] = {
+        {32, 16, 104, 64}, {64, 32, 98, 60}, {96, 32, 80, 52}, {128, 24, 64, 56}};
+    const int mx = static_cast<int>(kBreathMouthX), my = static_cast<int>(kBreathMouthY);
+    for (int kind = 1; kind <= 6; ++kind)
+        for (int f = 0; f < valdane::res::kDragonEntryFrames; f += 3) {
+            CRgbImage d = Draw(valdane::res::DragonEntry(kind, f));
+            int jawX = kOffset[kind - 1][0] + mx, jawY = kOffset[kind - 1][1] + my;
+            bool jaws = false;
+            for (int dy = -4; dy <= 4; ++dy)
+                for (int dx = -6; dx <= 0; ++dx) jaws = jaws || Opaque(d, jawX + dx, jawY + dy);
+            EXPECT_TRUE(jaws) << "dragon " << kind << " frame " << f << " has no jaws at " << jawX
+                              << ", " << jawY;
+        }
+    for (int counter = 6; counter <= 9; ++counter) {
+        CRgbImage b = Draw(valdane::res::EntryOf(valdane::res::kDragonBreath, counter));
+        EXPECT_TRUE(Opaque(b, mx + 4, my + 3) || counter >= 9) << "breath " << counter;
+        const int* box = kBox[counter - 6];
+        EXPECT_TRUE(Opaque(b, box[0] + box[2], box[1] + box[3]))
+            << "breath " << counter << " misses the middle of its box";
+    }
+}
+
+// A mini-map mark shows one 2-pixel cell for each set bit of its mask, left to right.
+TEST_F(BattlePictures, MiniMapMarksShowTheirMaskBits) {
+    for (int mask = 1; mask <= 15; ++mask)
+        for (const auto* family :
+             {&valdane::res::kMiniMapMarkSide0, &valdane::res::kMiniMapMarkSide1}) {
+            CRgbImage m = Draw(valdane::res::EntryOf(*family, mask));
+            for (int bit = 0; bit < 4; ++bit)
+                for (int x = 2 * bit; x < 2 * bit + 2; ++x)
+                    for (int y = 0; y < m.height; ++y)
+                        EXPECT_EQ(Opaque(m, x, y), (mask >> bit & 1) != 0)
+                            << valdane::res::EntryOf(*family, mask) << " at " << x << ", " << y;
+        }
 }

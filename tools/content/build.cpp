@@ -12,6 +12,7 @@
 #include <set>
 #include <thread>
 
+#include "art_battle.h"
 #include "art_sprites.h"
 #include "bmp.h"
 #include "catalogue.h"
@@ -87,6 +88,7 @@ CPictures AllPictures(const CArt& art) {
     AddScenePictures(art, all);
     AddThingPictures(art, all);
     AddSpritePictures(art, all);
+    AddBattlePictures(art, all);
     return all;
 }
 
@@ -149,8 +151,9 @@ std::string FamilyOfName(const std::string& name) {
 // Families whose art is finished: every name of theirs must resolve. Later families (battle
 // pictures, sound effects, music, movies) join this list when they are built.
 const std::set<std::string> kCoveredFamilies = {
-    "map",   "screens",  "dialogs", "faces",  "figures",   "engun",        "events",
-    "items", "soldiers", "castles", "months", "script-cg", "battle-icons", "soldier-sprites"};
+    "map",    "screens",   "dialogs",      "faces",           "figures",
+    "engun",  "events",    "items",        "soldiers",        "castles",
+    "months", "script-cg", "battle-icons", "soldier-sprites", "battle"};
 
 struct CVerifier {
     std::vector<std::string> misses;
@@ -339,7 +342,7 @@ int Verify(const std::string& data, const std::string& contentDir) {
             else if (n.kind != 1 && !FileExists(data + "/05/" + n.name))
                 v.Miss("sound file '" + n.name + "' is not in the sound folder");
             else if (n.kind == 1 && imagesOpen)
-                checkPicture("battle picture '" + n.name + "': ", n.name, {0, 0});
+                checkPicture("battle picture '" + n.name + "': ", n.name, {n.width, n.height});
             continue;
         }
         auto it = byName.find(n.name);

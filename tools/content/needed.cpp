@@ -41,8 +41,8 @@ std::vector<CNeededName> NeededNames(const CWorld& world) {
     auto add = [&](res::EKind kind, std::string name, int w = 0, int h = 0) {
         out.push_back({static_cast<int>(kind), std::move(name), false, "", w, h});
     };
-    auto addEntry = [&](std::string name, const char* family) {
-        out.push_back({1, std::move(name), true, family, 0, 0});
+    auto addEntry = [&](std::string name, const char* family, int w = 0, int h = 0) {
+        out.push_back({1, std::move(name), true, family, w, h});
     };
     for (const auto& n : res::kFixedNames) add(n.kind, std::string(n.name), n.width, n.height);
     for (const auto& b : res::kButtons)
@@ -82,14 +82,19 @@ std::vector<CNeededName> NeededNames(const CWorld& world) {
     for (int kind = 1; kind <= 6; ++kind) faces.insert(res::DragonFace(kind));
     for (int f : faces) addEntry(res::EntryOf(res::kBattleFace, f), "faces");
     for (auto e : {res::kBattleTopPanel, res::kBattleBottomPanel, res::kBattleMovieBackdrop,
-                   res::kBattleExplosionSheet, res::kBattleCastleShadow})
+                   res::kBattleCastleShadow})
         addEntry(std::string(e), "battle");
+    // The explosions are the first of the technique effect sheets.
+    addEntry(std::string(res::kBattleExplosionSheet), "technique-sheets");
     for (const auto* f : res::kBattleEntryFamilies)
         for (int n = f->first; n <= f->last; ++n) addEntry(res::EntryOf(*f, n), "battle");
-    for (int t = 0; t < 6; ++t) addEntry(res::TerrainEntry(t), "battle");
+    for (int t = 0; t < 6; ++t)
+        addEntry(res::TerrainEntry(t), "battle", res::kTerrainPictureWidth,
+                 res::kTerrainPictureHeight);
     for (int kind = 1; kind <= 6; ++kind)
         for (int f = 0; f < res::kDragonEntryFrames; ++f)
-            addEntry(res::DragonEntry(kind, f), "battle");
+            addEntry(res::DragonEntry(kind, f), "battle", res::kDragonPictureWidth,
+                     res::kDragonPictureHeight);
     addEntry(std::string(res::kSoldierEmptyFrame), "soldier-sprites");
     for (int type = 0; type < res::kSoldierSpriteTypes; ++type)
         for (int side = 0; side < 2; ++side)

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "art_battle.h"
 #include "data/resource_names.h"
 #include "vocabulary.h"
 
@@ -239,6 +240,33 @@ std::vector<std::string> CheckRecipes(const CArt& art) {
               return f.size() == 4 ? CheckWords(f[3], {&LookWords()}) : "";
           }}},
     };
+    // battle.txt: each line is its colours, then words of the section's vocabulary.
+    auto battleRule = [](const std::set<std::string>& keys, const CVocabulary& words,
+                         const std::string& section) {
+        std::string text;
+        for (const auto& k : keys) text += (text.empty() ? "" : " ") + k;
+        int colours = BattleSectionColours(section);
+        return CSectionRule{
+            KeysOf(keys), text, [&words, colours](const std::string&, const std::string& v) {
+                auto f = SplitFields(v);
+                if (f.size() != static_cast<size_t>(colours) + 1)
+                    return "expected " + std::to_string(colours) + " colours, then words";
+                for (int i = 0; i < colours; ++i)
+                    if (!IsColour(Trim(f[static_cast<size_t>(i)])))
+                        return "'" + Trim(f[static_cast<size_t>(i)]) + "' is not a colour #RRGGBB";
+                return CheckWords(f.back(), {&words});
+            }};
+    };
+    std::set<std::string> terrains, dragons;
+    for (auto t : valdane::res::kTerrainNames) terrains.insert(std::string(t));
+    for (auto d : valdane::res::kDragonNames) dragons.insert(std::string(d));
+    const std::set<std::string> styles = Numbered("%02d", {1, 2, 3, 4, 5});
+    const std::map<std::string, CSectionRule> battleSections = {
+        {"terrain", battleRule(terrains, BattleGroundWords(), "terrain")},
+        {"walls", battleRule(styles, BattleWallWords(), "walls")},
+        {"castles", battleRule(styles, BattleCastleWords(), "castles")},
+        {"dragons", battleRule(dragons, BattleDragonWords(), "dragons")},
+    };
 
     const std::map<std::string, CFileRules> files = {
         {"scenes",
@@ -261,14 +289,18 @@ std::vector<std::string> CheckRecipes(const CArt& art) {
          [&](const std::string& s) {
              return spriteSections.count(s) ? &spriteSections.at(s) : nullptr;
          }},
+        {"battle",
+         [&](const std::string& s) {
+             return battleSections.count(s) ? &battleSections.at(s) : nullptr;
+         }},
     };
 
     for (const auto& [name, recipe] : art.recipes) {
         auto rules = files.find(name);
         if (rules == files.end()) {
             problems.push_back(recipe.path +
-                               ": no painter reads this file (known: dialogs, faces, "
-                               "flags, map, scenes, sprites)");
+                               ": no painter reads this file (known: battle, dialogs, "
+                               "faces, flags, map, scenes, sprites)");
             continue;
         }
         // Only the first of a repeated section or key would be read.
