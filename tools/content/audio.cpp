@@ -30,7 +30,7 @@ namespace content {
 namespace {
 
 // Raised whenever the way a sound or a track is made changes, so the cache makes it again.
-constexpr const char* kAudioVersion = "audio-3";
+constexpr const char* kAudioVersion = "audio-4";
 constexpr const char* kSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kMusicRate = 44100;
@@ -86,10 +86,33 @@ CSignal SamplesOf(const CWavInfo& w) {
     return out;
 }
 
+// A state-variable filter (trapezoidal), cutoff set per sample.
+struct CFilter {
+    double ic1 = 0, ic2 = 0;
+    // mode 0 low, 1 band, 2 high
+    double Step(double x, double cutoff, double q, int mode, double rate) {
+        double fc = std::clamp(cutoff, 10.0, rate * 0.45);
+        double g = std::tan(kPi * fc / rate), k = 1.0 / std::max(0.05, q);
+        double a1 = 1 / (1 + g * (g + k)), a2 = g * a1, a3 = g * a2;
+        double v3 = x - ic2, v1 = a1 * ic1 + a2 * v3, v2 = ic2 + a2 * ic1 + a3 * v3;
+        ic1 = 2 * v1 - ic1;
+        ic2 = 2 * v2 - ic2;
+        return mode == 0 ? v2 : mode == 1 ? v1 : x - k * v1 - v2;
+    }
+};
+
 // Linear resampling (speech upsampled to the rate it plays at; the formant shaping after it
 // keeps the images out of hearing range).
-CSignal Resample(const CSignal& in, double ratio) {
-    if (in.empty() || ratio <= 0) return {};
+CSignal Resample(const CSignal& source, double ratio) {
+    if (source.empty() || ratio <= 0) return {};
+    // Made slower (a death cry at 11025 Hz): what the lower rate cannot hold is filtered
+    // out first, or it would fold back as hiss.
+    CSignal in = source;
+    if (ratio < 1)
+        for (int pass = 0; pass < 2; ++pass) {
+            CFilter f;
+            for (double& v : in) v = f.Step(v, 42000 * ratio, 0.7, 0, 100000);
+        }
     size_t n = static_cast<size_t>(static_cast<double>(in.size()) * ratio);
     CSignal out(n);
     for (size_t i = 0; i < n; ++i) {
@@ -125,21 +148,6 @@ void Scale(CSignal& s, double g) {
 }
 
 // ---- synthesis
-
-// A state-variable filter (trapezoidal), cutoff set per sample.
-struct CFilter {
-    double ic1 = 0, ic2 = 0;
-    // mode 0 low, 1 band, 2 high
-    double Step(double x, double cutoff, double q, int mode, double rate) {
-        double fc = std::clamp(cutoff, 10.0, rate * 0.45);
-        double g = std::tan(kPi * fc / rate), k = 1.0 / std::max(0.05, q);
-        double a1 = 1 / (1 + g * (g + k)), a2 = g * a1, a3 = g * a2;
-        double v3 = x - ic2, v1 = a1 * ic1 + a2 * v3, v2 = ic2 + a2 * ic1 + a3 * v3;
-        ic1 = 2 * v1 - ic1;
-        ic2 = 2 * v2 - ic2;
-        return mode == 0 ? v2 : mode == 1 ? v1 : x - k * v1 - v2;
-    }
-};
 
 struct CLayer {
     std::string type;
@@ -275,7 +283,16 @@ bool RenderLayer(const CLayer& l, int rate, double tune, std::uint64_t seed, con
         double start = l.at + r * l.every;
         double j = l.jitter > 0 ? rng.Range(-l.jitter, l.jitter) : 0;
         double dur = l.dur > 0 ? l.dur : total - start;
-        if (l.type == "speak" && l.dur <= 0) dur = static_cast<double>(speech.size()) / rate;
+        if (l.type == "speak" && l.dur <= 0) {
+            dur = static_cast<double>(speech.size()) / rate;
+            if (start + dur > total + 1e-9) {
+                char b[128];
+                std::snprintf(b, sizeof b, "the words '%s' (%.2f s) run past the sound's end",
+                              l.text.c_str(), dur);
+                *why = b;
+                return false;
+            }
+        }
         double release = l.release >= 0 ? l.release : std::max(0.0, dur - l.attack - l.hold);
         dur = std::min(dur, l.attack + l.hold + release);
         auto first = static_cast<long>(start * rate);

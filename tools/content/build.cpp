@@ -262,6 +262,7 @@ int Build(const CBuildOptions& o) {
     }
     for (const char* d : {"/03", "/04", "/05", "/History"}) MakeDirs(o.out + d);
     const auto audioStart = Clock::now();
+    const double secs = std::chrono::duration<double>(audioStart - start).count();
     CAudioResult audio = BuildAudio(o.content, o.out, cache, o.jobs, art.world, catalogue);
     for (const auto& p : audio.problems) std::fprintf(stderr, "%s\n", p.c_str());
     // Old cache files of recipes that changed are dropped.
@@ -270,7 +271,6 @@ int Build(const CBuildOptions& o) {
     for (const auto& f : ListFiles(cache))
         if (!live.count(f)) std::filesystem::remove(cache + "/" + f);
 
-    double secs = std::chrono::duration<double>(Clock::now() - start).count();
     if (!o.quiet)
         std::printf(
             "valdane-content: %zu pictures (%d drawn, %zu unchanged), %zu scripts, in %.1f s\n",
