@@ -430,10 +430,10 @@ struct CMidiTiming {
         long at = 0, us = 500000;
         for (auto [t, v] : tempo) {
             if (t >= tick) break;
-            s += static_cast<double>(t - at) * us / division / 1e6;
+            s += static_cast<double>(t - at) * static_cast<double>(us) / division / 1e6;
             at = t, us = v;
         }
-        return s + static_cast<double>(tick - at) * us / division / 1e6;
+        return s + static_cast<double>(tick - at) * static_cast<double>(us) / division / 1e6;
     }
 };
 
@@ -578,6 +578,7 @@ void Parallel(size_t n, int jobs, F&& f) {
     int count =
         jobs > 0 ? jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::thread> pool;
+    pool.reserve(static_cast<size_t>(count));
     for (int t = 0; t < count; ++t)
         pool.emplace_back([&] {
             for (size_t i; (i = next++) < n;) f(i);
@@ -795,7 +796,8 @@ CAudioResult BuildAudio(const std::string& contentDir, const std::string& out,
         j.rate = rate;
         j.source = std::string(kAudioVersion) + "|sound|" + file + "|" + std::to_string(rate) +
                    "|" + KeysText(keys);
-        j.make = [keys, file, rate](const std::string& tmp, std::string& bytes, std::string* why) {
+        j.make = [keys, file = file, rate = rate](const std::string& tmp, std::string& bytes,
+                                                  std::string* why) {
             CSignal s;
             if (!RenderSound(keys, file, rate, tmp, s, why)) return false;
             bytes = EncodeWav8(To8Bit(s, Hash64(file)), rate);
@@ -832,7 +834,8 @@ CAudioResult BuildAudio(const std::string& contentDir, const std::string& out,
         j.cost = 1000;
         j.source = std::string(kAudioVersion) + "|music|" + file + "|" + std::to_string(rate) +
                    "|" + std::to_string(gain) + "|" + abc;
-        j.make = [abc, file, gain](const std::string& tmp, std::string& bytes, std::string* why) {
+        j.make = [abc, file = file, gain](const std::string& tmp, std::string& bytes,
+                                          std::string* why) {
             CSignal s;
             double secs = 0;
             if (!RenderTrack(abc, tmp, gain, s, secs, why)) return false;
