@@ -350,8 +350,6 @@ bool RenderLayer(const CLayer& l, int rate, double tune, std::uint64_t seed, con
 
 // A recipe section with the sections it is like folded in: the base's keys first, its own
 // after (a layer list of its own replaces the base's).
-using CKeys = std::vector<std::pair<std::string, std::string>>;
-
 std::string Get(const CKeys& k, const std::string& key, const std::string& fallback = "") {
     std::string v = fallback;
     for (const auto& [a, b] : k)
@@ -562,6 +560,7 @@ bool RenderTrack(const std::string& abc, const std::string& tmp, double gainDb, 
 struct CJob {
     std::string file;    // below the data folder ("05/01/03.dat", "03/002.dat")
     std::string source;  // everything the file is made from (its cache key)
+    std::string where;   // the recipe's file and line
     int rate = 0;
     int cost = 1;
     std::function<bool(const std::string& tmp, std::string& bytes, std::string* why)> make;
@@ -640,6 +639,23 @@ std::string KeysText(const CKeys& k) {
 }
 
 }  // namespace
+
+bool MakeSound(const CKeys& keys, const std::string& name, int rate, const std::string& tmp,
+               std::string& wav, std::string* why) {
+    CSignal s;
+    if (!RenderSound(keys, name, rate, tmp, s, why)) return false;
+    wav = EncodeWav8(To8Bit(s, Hash64(name)), rate);
+    return true;
+}
+
+bool MakeTrack(const std::string& abc, const std::string& name, double gainDb,
+               const std::string& tmp, std::string& wav, std::string* why) {
+    CSignal s;
+    double secs = 0;
+    if (!RenderTrack(abc, tmp, gainDb, s, secs, why)) return false;
+    wav = EncodeWav8(To8Bit(s, Hash64(name)), kMusicRate);
+    return true;
+}
 
 std::string EncodeWav8(const std::vector<unsigned char>& samples, int rate) {
     std::string s = "RIFF";
@@ -793,15 +809,15 @@ CAudioResult BuildAudio(const std::string& contentDir, const std::string& out,
         }
         CJob j;
         j.file = "05/" + file;
+        j.where = stem.rfind("06/", 0) == 0 || stem.rfind("02/", 0) == 0
+                      ? sounds.where[stem.rfind("06/", 0) == 0 ? "shouts" : "call"]
+                      : sounds.where[stem];
         j.rate = rate;
         j.source = std::string(kAudioVersion) + "|sound|" + file + "|" + std::to_string(rate) +
                    "|" + KeysText(keys);
         j.make = [keys, file = file, rate = rate](const std::string& tmp, std::string& bytes,
                                                   std::string* why) {
-            CSignal s;
-            if (!RenderSound(keys, file, rate, tmp, s, why)) return false;
-            bytes = EncodeWav8(To8Bit(s, Hash64(file)), rate);
-            return true;
+            return MakeSound(keys, file, rate, tmp, bytes, why);
         };
         list.push_back(std::move(j));
     }
@@ -830,17 +846,14 @@ CAudioResult BuildAudio(const std::string& contentDir, const std::string& out,
         double gain = std::atof(Get(it->second, "gain", "0").c_str());
         CJob j;
         j.file = "03/" + file;
+        j.where = tracks.where[stem];
         j.rate = rate;
         j.cost = 1000;
         j.source = std::string(kAudioVersion) + "|music|" + file + "|" + std::to_string(rate) +
                    "|" + std::to_string(gain) + "|" + abc;
         j.make = [abc, file = file, gain](const std::string& tmp, std::string& bytes,
                                           std::string* why) {
-            CSignal s;
-            double secs = 0;
-            if (!RenderTrack(abc, tmp, gain, s, secs, why)) return false;
-            bytes = EncodeWav8(To8Bit(s, Hash64(file)), kMusicRate);
-            return true;
+            return MakeTrack(abc, file, gain, tmp, bytes, why);
         };
         list.push_back(std::move(j));
     }
@@ -865,7 +878,7 @@ CAudioResult BuildAudio(const std::string& contentDir, const std::string& out,
         std::filesystem::remove_all(tmp);
         std::lock_guard<std::mutex> g(lock);
         if (!ok) {
-            problems.push_back(j.file + ": " + why);
+            problems.push_back(j.where + ": " + j.file + ": " + why);
             bytes[i].clear();
             return;
         }

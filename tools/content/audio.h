@@ -6,6 +6,7 @@
 // caller plays it; music tracks are seamless loops. Each made file is kept in a cache keyed
 // by the hash of everything it is made from, so unchanged sources are not made again.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue.h"
@@ -23,6 +24,20 @@ struct CAudioResult {
 CAudioResult BuildAudio(const std::string& contentDir, const std::string& out,
                         const std::string& cacheDir, int jobs, const CWorld& world,
                         const std::vector<CCatalogueRow>& catalogue);
+
+// A recipe section's "key = value" lines, in order.
+using CKeys = std::vector<std::pair<std::string, std::string>>;
+
+// One sound from its recipe (any "like" already folded in) at `rate`, as a WAV file; its name
+// seeds its noise. False with *why on a mistake in the recipe or a failed speech synthesis.
+// `tmp` is a folder for espeak-ng's output.
+bool MakeSound(const CKeys& recipe, const std::string& name, int rate, const std::string& tmp,
+               std::string& wav, std::string* why);
+// One music track from its ABC text: played through abc2midi and FluidSynth, folded into a
+// loop of whole bars, at 44100 Hz; false when its loop is not 60 to 120 s long or a program
+// fails. gainDb (0 or less) lowers it.
+bool MakeTrack(const std::string& abc, const std::string& name, double gainDb,
+               const std::string& tmp, std::string& wav, std::string* why);
 
 // An 8-bit mono PCM WAV file.
 std::string EncodeWav8(const std::vector<unsigned char>& samples, int rate);
