@@ -339,7 +339,7 @@ int Verify(const std::string& data, const std::string& contentDir) {
     };
     // Every name the program uses has its catalogue row of the right kind; the battle's own
     // entries are in the image packs once their family is made.
-    size_t pending = 0;
+    size_t pending = 0, sounds = 0;
     for (const auto& n : needed) {
         if (n.entry) {
             if (!kCoveredFamilies.count(n.family))
@@ -348,6 +348,7 @@ int Verify(const std::string& data, const std::string& contentDir) {
                 std::string why = CheckSoundFile(data + (n.kind == 3 ? "/03/" : "/05/") + n.name,
                                                  n.rate, n.kind == 3);
                 if (!why.empty()) v.Miss("file '" + n.name + "' " + why);
+                ++sounds;
             } else if (n.kind == 1 && imagesOpen)
                 checkPicture("battle picture '" + n.name + "': ", n.name, {0, 0});
             continue;
@@ -371,6 +372,7 @@ int Verify(const std::string& data, const std::string& contentDir) {
             std::string why = CheckSoundFile(data + (n.kind == 3 ? "/03/" : "/05/") + file + ".dat",
                                              n.rate, n.kind == 3);
             if (!why.empty()) v.Miss("'" + n.name + "': " + why);
+            ++sounds;
         } else if (n.kind != 1) {
             ++pending;
         }
@@ -419,9 +421,9 @@ int Verify(const std::string& data, const std::string& contentDir) {
     int total = 0;
     for (auto& [f, n] : checked) total += n;
     std::printf(
-        "verify: %d pictures of %zu families checked, %zu names needed (%zu of unfinished "
-        "families not yet drawn), %zu miss(es)\n",
-        total, checked.size(), needed.size(), pending, v.misses.size());
+        "verify: %d pictures of %zu families and %zu sounds and music files checked, %zu "
+        "names needed (%zu of unfinished families not yet drawn), %zu miss(es)\n",
+        total, checked.size(), sounds, needed.size(), pending, v.misses.size());
     return v.misses.empty() ? 0 : 1;
 }
 
