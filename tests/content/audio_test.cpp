@@ -41,7 +41,7 @@ int LargestStep(const std::vector<int>& s, size_t from, size_t to) {
 
 TEST(SoundFiles, OnlyEightBitMonoPcmAtTheCallersRatePasses) {
     std::string dir = Temp("files");
-    auto write = [&](const std::string& name, std::string bytes) {
+    auto write = [&](const std::string& name, const std::string& bytes) {
         WriteFileIfChanged(dir + "/" + name, bytes);
         return dir + "/" + name;
     };
