@@ -527,6 +527,11 @@ bool RenderTrack(const std::string& abc, const std::string& tmp, double gainDb, 
         *why = b;
         return false;
     }
+    if (!FileExists(kSoundFont)) {
+        *why = std::string("the sound font ") + kSoundFont +
+               " is missing (Debian package fluid-soundfont-gm)";
+        return false;
+    }
     if (!Run({"fluidsynth", "-n", "-i", "-q", "-F", raw, "-T", "raw", "-O", "s16", "-r",
               std::to_string(kMusicRate), "-g", "0.4", "-o", "synth.cpu-cores=1", kSoundFont, midi},
              why))
