@@ -30,7 +30,7 @@ namespace content {
 namespace {
 
 // Raised whenever the way a sound or a track is made changes, so the cache makes it again.
-constexpr const char* kAudioVersion = "audio-4";
+constexpr const char* kAudioVersion = "audio-5";
 constexpr const char* kSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kMusicRate = 44100;
@@ -554,9 +554,18 @@ bool RenderTrack(const std::string& abc, const std::string& tmp, double gainDb, 
         *why = "the track is silent";
         return false;
     }
-    // Loud enough for 8 bits, a little headroom; the gain sets a track's level against the
-    // others.
-    Scale(out, 0.92 / peak * std::pow(10.0, std::min(0.0, gainDb) / 20.0));
+    // Every track about as loud as the others (8 bits leave little room below): brought to
+    // one mean level, at most 4 dB past its peak, the drum hits that then stand out rounded
+    // off by a soft knee above 0.7 (sample by sample, so the seam stays whole). The gain
+    // lowers a track against the others.
+    double sum = 0;
+    for (double v : out) sum += v * v;
+    double rms = std::sqrt(sum / static_cast<double>(out.size()));
+    double gain = std::min(0.92 / peak * 1.58, 0.19 / std::max(rms, 1e-9));
+    Scale(out, gain * std::pow(10.0, std::min(0.0, gainDb) / 20.0));
+    for (double& v : out)
+        if (std::fabs(v) > 0.7)
+            v = std::copysign(0.7 + 0.28 * std::tanh((std::fabs(v) - 0.7) / 0.28), v);
     return true;
 }
 
