@@ -469,6 +469,7 @@ bool ReadMidiTiming(const std::string& m, CMidiTiming& out, std::string* why) {
             if (p >= end) break;
             auto c = static_cast<unsigned char>(m[p]);
             if (c == 0xFF) {
+                if (p + 2 > end) break;
                 unsigned char type = static_cast<unsigned char>(m[p + 1]);
                 p += 2;
                 size_t l = 0;
@@ -477,10 +478,14 @@ bool ReadMidiTiming(const std::string& m, CMidiTiming& out, std::string* why) {
                     l = (l << 7) | (b & 0x7F);
                     if (!(b & 0x80)) break;
                 }
+                if (l > end - p) break;
                 if (type == 0x51 && l == 3) out.tempo[tick] = be(p, 3);
-                if (type == 0x58 && l >= 2 && !out.barTicks)
-                    out.barTicks = out.division * 4L * static_cast<unsigned char>(m[p]) /
-                                   (1L << static_cast<unsigned char>(m[p + 1]));
+                // A time signature: beats, and the beat as a power of two (a whole note at most
+                // a 64th).
+                if (type == 0x58 && l >= 2 && !out.barTicks && m[p] != 0)
+                    out.barTicks =
+                        out.division * 4L * static_cast<unsigned char>(m[p]) /
+                        (1L << std::min(6, static_cast<int>(static_cast<unsigned char>(m[p + 1]))));
                 if (type == 0x2F) out.endTick = std::max(out.endTick, tick);
                 p += l;
             } else if (c == 0xF0 || c == 0xF7) {
