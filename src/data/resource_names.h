@@ -253,8 +253,58 @@ inline std::string EntryOf(const CEntryFamily& family, int number) {
 
 // ---- files the program opens in the sound folder without the catalogue
 
-// The five sound banks loaded at start, in the sound folder's subfolder 05.
+// The five sound banks loaded at start, in the sound folder's subfolder 05, and the rate
+// each is played at.
 inline constexpr CEntryFamily kSoundBank{"05/%02d.dat", 1, 5};
+inline constexpr int kSoundBankRates[] = {32000, 11025, 11025, 11025, 11025};
+
+// Sound and music files opened by path: a pattern below the sound folder (kind Sound) or the
+// music folder (kind Music), the numbers, and the rate the caller plays them at (8-bit mono).
+struct CSoundFamily {
+    EKind kind;
+    const char* pattern;
+    int first, last;
+    int rate;
+    ENumbers numbers = ENumbers::Range;
+};
+// The battle's own sounds.
+inline constexpr CSoundFamily kBreathSound{EKind::Sound, "01/%02d.dat", 1, 1, 22050};
+inline constexpr CSoundFamily kAmbienceSound{EKind::Sound, "01/%02d.dat", 2, 2, 16000};
+inline constexpr CSoundFamily kWarCrySound{EKind::Sound, "01/%02d.dat", 3, 3, 32000};
+inline constexpr CSoundFamily kDeathCrySound{EKind::Sound, "01/%02d.dat", 4, 5, 11025};  // by side
+inline constexpr CSoundFamily kClashSound{EKind::Sound, "01/%02d.dat", 6, 7, 22000};     // by side
+// The technique sounds 1..32; the castle assault and the dragon's death use four of them.
+inline constexpr CSoundFamily kTechniqueSound{EKind::Sound, "03/%02d.dat", 1, 32, 22050};
+inline constexpr int kCastleSounds[] = {5, 8, 26, 6};
+// A technique's shout, numbered by its voice columns; 108 for a voice type outside 0..4.
+inline constexpr CSoundFamily kTechniqueShout{EKind::Sound, "06/%03d.dat", 1,
+                                              999,          44100,         ENumbers::Tables};
+inline constexpr int kFallbackShout = 108;
+// The ruler's call when a country is chosen on the new-game screen, by country id.
+inline constexpr CSoundFamily kCountryVoice{EKind::Sound, "02/%02d.dat", 0,
+                                            39,           44100,         ENumbers::Tables};
+// The war scene's and the battle's music: the war by the armies' strength (even, the
+// player ahead, behind), the field battle, and the castle assault and dragon battle (also the
+// war music of every war but a field war).
+inline constexpr CSoundFamily kWarMusicEven{EKind::Music, "%03d.dat", 15, 15, 44100};
+inline constexpr CSoundFamily kWarMusicAhead{EKind::Music, "%03d.dat", 17, 17, 44100};
+inline constexpr CSoundFamily kWarMusicBehind{EKind::Music, "%03d.dat", 19, 19, 44100};
+inline constexpr CSoundFamily kFieldBattleMusic{EKind::Music, "%03d.dat", 11, 11, 44100};
+inline constexpr CSoundFamily kSiegeMusic{EKind::Music, "%03d.dat", 9, 9, 44100};
+
+inline constexpr const CSoundFamily* kSoundFamilies[] = {
+    &kBreathSound,    &kAmbienceSound,    &kWarCrySound,  &kDeathCrySound, &kClashSound,
+    &kTechniqueSound, &kTechniqueShout,   &kCountryVoice, &kWarMusicEven,  &kWarMusicAhead,
+    &kWarMusicBehind, &kFieldBattleMusic, &kSiegeMusic,
+};
+// Rates of the catalogue's sounds and music (script effects, screen and script music).
+inline constexpr int kScriptEffectRate = 22050, kMusicRate = 44100;
+
+inline std::string FileOf(const CSoundFamily& family, int number) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, family.pattern, number);
+    return buf;
+}
 
 // The battlefield's ground, by terrain 0..5 (out of range: the first).
 inline constexpr std::string_view kTerrainNames[] = {"iwa1", "suna", "kusa",

@@ -133,11 +133,11 @@ float VolumeGain(int volume) {
 static_assert(kSoundBanks == res::kSoundBank.last - res::kSoundBank.first + 1);
 
 void LoadSoundBanks(const std::string& soundPath, CAudioMixer* mixer) {
-    static constexpr int kRates[kSoundBanks] = {32000, 11025, 11025, 11025, 11025};
     for (int i = 0; i < kSoundBanks; ++i) {
         g_Banks[i] =
             mixer ? std::make_unique<CSoundPlayer>(mixer) : std::make_unique<CSoundPlayer>();
-        g_Banks[i]->LoadWav(soundPath + res::EntryOf(res::kSoundBank, i + 1), 8, kRates[i]);
+        g_Banks[i]->LoadWav(soundPath + res::EntryOf(res::kSoundBank, i + 1), 8,
+                            res::kSoundBankRates[i]);
     }
 }
 

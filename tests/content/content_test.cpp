@@ -316,6 +316,28 @@ TEST(NeededNames, FamiliesTakeTheirNumbersFromTheTables) {
         EXPECT_EQ(byName[name]->width, w) << name;
         EXPECT_EQ(byName[name]->height, h) << name;
     }
+    // Sounds and music opened by path, each at the rate its caller plays it.
+    auto rate = [&](const std::string& name) {
+        auto it = byName.find(name);
+        return it == byName.end() ? -1 : it->second->rate;
+    };
+    struct Sound {
+        const char* name;
+        int kind, rate;
+    } sounds[] = {
+        {"05/01.dat", 2, 32000},  {"05/05.dat", 2, 11025}, {"01/02.dat", 2, 16000},
+        {"01/06.dat", 2, 22000},  {"03/26.dat", 2, 22050}, {"06/108.dat", 2, 44100},
+        {"06/001.dat", 2, 44100}, {"02/39.dat", 2, 44100}, {"009.dat", 3, 44100},
+        {"019.dat", 3, 44100},
+    };
+    for (const auto& c : sounds) {
+        EXPECT_TRUE(has(c.name, c.kind, true)) << c.name;
+        EXPECT_EQ(rate(c.name), c.rate) << c.name;
+    }
+    EXPECT_EQ(rate("bgm_title"), 44100);
+    EXPECT_EQ(rate("script_effect40"), 22050);
+    EXPECT_FALSE(has("06/107.dat", 2, true));  // no technique shouts 107
+    EXPECT_FALSE(has("01/08.dat", 2, true));
 }
 
 TEST(NeededNames, ExpectedSizesFollowTheProgramsNames) {

@@ -17,6 +17,10 @@ case "$again" in
     *"(0 drawn,"*) ;;
     *) echo "an unchanged build redrew pictures: $again" >&2; exit 1 ;;
 esac
+case "$again" in
+    *"(0 made,"*) ;;
+    *) echo "an unchanged build made sounds or music again: $again" >&2; exit 1 ;;
+esac
 # A changed recipe redraws only its own pictures.
 cp -r "$content" "$tmp/content"
 sed -i 's/^ok = 69, 18, 確定/ok = 69, 18, 好/' "$tmp/content/art/dialogs.txt"
@@ -24,5 +28,12 @@ changed=$("$tool" build --content "$tmp/content" --out "$tmp/a/Data" --cache "$t
 case "$changed" in
     *"(3 drawn,"*) ;;
     *) echo "changing the ok button's recipe should redraw its 3 pictures: $changed" >&2; exit 1 ;;
+esac
+# A changed track makes only that track again.
+sed -i 's/^tempo = 70$/tempo = 72/' "$tmp/content/music/tracks.txt"
+changed=$("$tool" build --content "$tmp/content" --out "$tmp/a/Data" --cache "$tmp/a/cache")
+case "$changed" in
+    *"(1 made,"*) ;;
+    *) echo "changing one track's tempo should make that track alone: $changed" >&2; exit 1 ;;
 esac
 echo "deterministic and incremental: ok"

@@ -14,6 +14,7 @@
 
 #include "art_battle.h"
 #include "art_sprites.h"
+#include "audio.h"
 #include "bmp.h"
 #include "catalogue.h"
 #include "core/big5.h"
@@ -151,9 +152,9 @@ std::string FamilyOfName(const std::string& name) {
 // Families whose art is finished: every name of theirs must resolve. Later families (battle
 // pictures, sound effects, music, movies) join this list when they are built.
 const std::set<std::string> kCoveredFamilies = {
-    "map",    "screens",   "dialogs",      "faces",           "figures",
-    "engun",  "events",    "items",        "soldiers",        "castles",
-    "months", "script-cg", "battle-icons", "soldier-sprites", "battle"};
+    "map",          "screens",         "dialogs",  "faces",   "figures", "engun",
+    "events",       "items",           "soldiers", "castles", "months",  "script-cg",
+    "battle-icons", "soldier-sprites", "battle",   "sounds",  "music"};
 
 struct CVerifier {
     std::vector<std::string> misses;
@@ -265,19 +266,28 @@ int Build(const CBuildOptions& o) {
         return 1;
     }
     for (const char* d : {"/03", "/04", "/05", "/History"}) MakeDirs(o.out + d);
+    const auto audioStart = Clock::now();
+    const double secs = std::chrono::duration<double>(audioStart - start).count();
+    CAudioResult audio = BuildAudio(o.content, o.out, cache, o.jobs, art.world, catalogue);
+    for (const auto& p : audio.problems) std::fprintf(stderr, "%s\n", p.c_str());
     // Old cache files of recipes that changed are dropped.
     std::set<std::string> live;
     for (const auto& p : pictures) live.insert(PictureKey(p, program) + ".bmp");
     for (const auto& f : ListFiles(cache))
         if (!live.count(f)) std::filesystem::remove(cache + "/" + f);
 
-    double secs = std::chrono::duration<double>(Clock::now() - start).count();
     if (!o.quiet)
         std::printf(
             "valdane-content: %zu pictures (%d drawn, %zu unchanged), %zu scripts, in %.1f s\n",
             pictures.size(), drawn.load(), pictures.size() - static_cast<size_t>(drawn.load()),
             scripts.size(), secs);
-    return failures.empty() ? 0 : 1;
+    if (!o.quiet)
+        std::printf(
+            "valdane-content: %d sounds and %d music tracks (%d made, %d unchanged) in "
+            "%.1f s\n",
+            audio.sounds, audio.tracks, audio.made, audio.sounds + audio.tracks - audio.made,
+            std::chrono::duration<double>(Clock::now() - audioStart).count());
+    return failures.empty() && audio.problems.empty() ? 0 : 1;
 }
 
 int Verify(const std::string& data, const std::string& contentDir) {
@@ -334,14 +344,17 @@ int Verify(const std::string& data, const std::string& contentDir) {
     };
     // Every name the program uses has its catalogue row of the right kind; the battle's own
     // entries are in the image packs once their family is made.
-    size_t pending = 0;
+    size_t pending = 0, sounds = 0;
     for (const auto& n : needed) {
         if (n.entry) {
             if (!kCoveredFamilies.count(n.family))
                 ++pending;
-            else if (n.kind != 1 && !FileExists(data + "/05/" + n.name))
-                v.Miss("sound file '" + n.name + "' is not in the sound folder");
-            else if (n.kind == 1 && imagesOpen)
+            else if (n.kind != 1) {
+                std::string why = CheckSoundFile(data + (n.kind == 3 ? "/03/" : "/05/") + n.name,
+                                                 n.rate, n.kind == 3);
+                if (!why.empty()) v.Miss("file '" + n.name + "' " + why);
+                ++sounds;
+            } else if (n.kind == 1 && imagesOpen)
                 checkPicture("battle picture '" + n.name + "': ", n.name, {n.width, n.height});
             continue;
         }
@@ -352,8 +365,22 @@ int Verify(const std::string& data, const std::string& contentDir) {
         }
         if (it->second->kind != n.kind)
             v.Miss("catalogue: '" + n.name + "' has kind " + std::to_string(it->second->kind));
-        // Sound effects, music and movies are made by a later part of the pipeline.
-        if (n.kind != 1) ++pending;
+        // Sounds and music: the catalogue's file; movies are made by a later part of the
+        // pipeline.
+        if (n.kind == 2 || n.kind == 3) {
+            if (!kCoveredFamilies.count(n.family)) {
+                ++pending;
+                continue;
+            }
+            std::string file = it->second->file;
+            std::replace(file.begin(), file.end(), '\\', '/');
+            std::string why = CheckSoundFile(data + (n.kind == 3 ? "/03/" : "/05/") + file + ".dat",
+                                             n.rate, n.kind == 3);
+            if (!why.empty()) v.Miss("'" + n.name + "': " + why);
+            ++sounds;
+        } else if (n.kind != 1) {
+            ++pending;
+        }
     }
     // Every image row of a finished family resolves to a readable picture of its size.
     std::map<std::string, int> checked;
@@ -399,9 +426,9 @@ int Verify(const std::string& data, const std::string& contentDir) {
     int total = 0;
     for (auto& [f, n] : checked) total += n;
     std::printf(
-        "verify: %d pictures of %zu families checked, %zu names needed (%zu of unfinished "
-        "families not yet drawn), %zu miss(es)\n",
-        total, checked.size(), needed.size(), pending, v.misses.size());
+        "verify: %d pictures of %zu families and %zu sounds and music files checked, %zu "
+        "names needed (%zu of unfinished families not yet drawn), %zu miss(es)\n",
+        total, checked.size(), sounds, needed.size(), pending, v.misses.size());
     return v.misses.empty() ? 0 : 1;
 }
 

@@ -103,10 +103,35 @@ std::vector<CNeededName> NeededNames(const CWorld& world) {
                     addEntry(
                         res::SoldierEntry(side, type, static_cast<res::ESoldierSheet>(sheet), i),
                         "soldier-sprites");
-    // Files of the sound folder.
+    // Sounds and music: the catalogue's names play at their kind's rate, the files opened by
+    // path at the rate of their family.
+    for (auto& n : out)
+        if (!n.entry && n.kind == static_cast<int>(res::EKind::Sound))
+            n.family = "sounds", n.rate = res::kScriptEffectRate;
+        else if (!n.entry && n.kind == static_cast<int>(res::EKind::Music))
+            n.family = "music", n.rate = res::kMusicRate;
     for (int n = res::kSoundBank.first; n <= res::kSoundBank.last; ++n)
         out.push_back({static_cast<int>(res::EKind::Sound), res::EntryOf(res::kSoundBank, n), true,
-                       "sounds", 0, 0});
+                       "sounds", 0, 0, res::kSoundBankRates[n - res::kSoundBank.first]});
+    std::set<int> shouts = {res::kFallbackShout}, countries;
+    for (const auto& t : world.techniques)
+        for (int v : t.voices)
+            if (v > 0) shouts.insert(v);
+    for (const auto& c : world.countries) countries.insert(c.id);
+    for (const auto* f : res::kSoundFamilies) {
+        std::set<int> numbers;
+        if (f == &res::kTechniqueShout)
+            numbers = shouts;
+        else if (f == &res::kCountryVoice)
+            numbers = countries;
+        else
+            for (int n = f->first; n <= f->last; ++n) numbers.insert(n);
+        const bool music = f->kind == res::EKind::Music;
+        for (int n : numbers)
+            if (n >= f->first && n <= f->last)
+                out.push_back({static_cast<int>(f->kind), res::FileOf(*f, n), true,
+                               music ? "music" : "sounds", 0, 0, f->rate});
+    }
     return out;
 }
 

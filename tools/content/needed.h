@@ -14,9 +14,10 @@ struct CNeededName {
     int kind = 1;        // the catalogue's kinds
     std::string name;    // a catalogue name, or a pack entry or file when `entry` is set
     bool entry = false;  // loaded without the catalogue: an image pack entry (kind 1) or a
-                         // file of the sound folder (kind 2)
-    std::string family;  // the picture family that makes it (for the unfinished families)
+                         // file of the sound folder (kind 2) or of the music folder (kind 3)
+    std::string family;  // the family that makes it (for the unfinished families)
     int width = 0, height = 0;
+    int rate = 0;  // sounds and music: the rate the caller plays it at
 };
 
 std::vector<CNeededName> NeededNames(const CWorld& world);

@@ -11,6 +11,7 @@ using valdane::ColumnOf;
 using valdane::kShapeCountries;
 using valdane::kShapeFactions;
 using valdane::kShapeItems;
+using valdane::kShapeTechniques;
 using valdane::kShapeWarriors;
 
 // The columns the pictures depend on, by title.
@@ -33,6 +34,8 @@ constexpr size_t kCountryCastle = ColumnOf(kShapeCountries, "城池");
 constexpr size_t kCountryWeather = ColumnOf(kShapeCountries, "天候");
 constexpr size_t kCountryOwner = ColumnOf(kShapeCountries, "領主");
 constexpr size_t kItemKind = ColumnOf(kShapeItems, "種類");
+constexpr size_t kWarriorVoice = ColumnOf(kShapeWarriors, "技能語音");
+constexpr size_t kTechniqueVoice = ColumnOf(kShapeTechniques, "聲音高音男");
 
 }  // namespace
 
@@ -66,9 +69,9 @@ bool LoadWorld(const std::string& dir, CWorld& world, std::string* error) {
     auto at = [](const std::vector<std::string>& r, size_t i, long d = 0) {
         return i < r.size() ? static_cast<int>(IntOr(r[i], d)) : static_cast<int>(d);
     };
-    CCsv w, f, c, s, it;
+    CCsv w, f, c, s, it, t;
     if (!load("warriors.csv", w) || !load("factions.csv", f) || !load("countries.csv", c) ||
-        !load("soldiers.csv", s) || !load("items.csv", it))
+        !load("soldiers.csv", s) || !load("items.csv", it) || !load("techniques.csv", t))
         return false;
     world = {};
     for (const auto& r : w.rows) {
@@ -88,6 +91,7 @@ bool LoadWorld(const std::string& dir, CWorld& world, std::string* error) {
         x.face = at(r, kWarriorFace, 999);
         x.figure = at(r, kWarriorFigure, 999);
         if (r.size() > kWarriorProfile) x.profile = r[kWarriorProfile];
+        x.voice = at(r, kWarriorVoice, 99);
         world.warriors.push_back(x);
     }
     for (const auto& r : f.rows) {
@@ -111,6 +115,14 @@ bool LoadWorld(const std::string& dir, CWorld& world, std::string* error) {
         if (r.size() >= 2) world.soldiers.push_back({at(r, 0), r[1], 0});
     for (const auto& r : it.rows)
         if (r.size() > kItemKind) world.items.push_back({at(r, 0), r[1], at(r, kItemKind)});
+    for (const auto& r : t.rows) {
+        if (r.size() < kTechniqueVoice + 5) continue;
+        CTechniqueInfo x;
+        x.id = at(r, 0);
+        x.name = r[1];
+        for (int v = 0; v < 5; ++v) x.voices[v] = at(r, kTechniqueVoice + static_cast<size_t>(v));
+        world.techniques.push_back(x);
+    }
     return true;
 }
 

@@ -11,6 +11,7 @@ struct CWarriorInfo {
     bool ruler = false;
     int force = 0, intellect = 0, charm = 0, life = 0, ideology = 0, dialogue = 0;
     int soldierType = 0, army = 999, face = 999, figure = 999;
+    int voice = 99;  // the voice type of his technique shouts (0..4)
     std::string profile;
 };
 
@@ -27,6 +28,13 @@ struct CCountryInfo {
     int neighbours[6] = {999, 999, 999, 999, 999, 999};
 };
 
+// A technique's name and the shout it plays for each voice type.
+struct CTechniqueInfo {
+    int id = 0;
+    std::string name;
+    int voices[5] = {0, 0, 0, 0, 0};
+};
+
 struct CNamed {
     int id = 0;
     std::string name;
@@ -38,6 +46,7 @@ struct CWorld {
     std::vector<CFactionInfo> factions;
     std::vector<CCountryInfo> countries;
     std::vector<CNamed> soldiers, items;
+    std::vector<CTechniqueInfo> techniques;
     const CWarriorInfo* Warrior(int id) const;
     const CFactionInfo* Faction(int id) const;
     // The first warrior with this face number (the one the portrait is drawn for).
