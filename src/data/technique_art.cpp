@@ -195,14 +195,16 @@ std::string TechniqueMovieFileName(std::string_view movieFolder, int number) {
 }
 
 std::string_view TechniqueSoundName(int number) {
+    // What each sound of the technique folder is, as content/sounds/techniques.txt makes it.
     static constexpr std::string_view kNames[kTechniqueSounds] = {
-        "sword swing",     "heavy slash",    "qi gathering",    "qi blast",       "small explosion",
-        "great explosion", "roaring fire",   "crash of stone",  "thunder crack",  "rolling thunder",
-        "howling wind",    "pouring rain",   "ice closing in",  "breaking wave",  "earth rumble",
-        "rocks bursting",  "ghostly wail",   "sparkling chime", "humming circle", "beam discharge",
-        "beam hum",        "falling meteor", "fireball flight", "bird cry",       "giant stomp",
-        "bomb blast",      "holy choir",     "summoning call",  "hot wind",       "cold wind",
-        "dark drone",      "drilling",
+        "blade of wind",   "crescent cuts",    "storm of blades", "qi blast",
+        "great explosion", "walls giving way", "rushing flame",   "stone striking home",
+        "fireball thrown", "rising torrent",   "ice forming",     "wind (loop)",
+        "rain (loop)",     "lightning strike", "rolling thunder", "earth splitting",
+        "falling stars",   "wailing ghosts",   "holy choir",      "beam of magic",
+        "magic bursting",  "flurry of blows",  "beast's roar",    "rising spirits",
+        "war drums",       "blast and rubble", "horn call",       "summoning",
+        "hot wind (loop)", "dark drone",       "insect swarm",    "running feet",
     };
     return number >= 1 && number <= kTechniqueSounds ? kNames[number - 1] : std::string_view();
 }

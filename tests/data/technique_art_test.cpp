@@ -56,6 +56,17 @@ TEST(TechniqueArtTest, SixtyFourTechniquesHaveAMovieEach) {
     }
 }
 
+// The weather techniques that loop their first sound (rain, wind, hot wind) name the sounds
+// the content makes as seamless loops.
+TEST(TechniqueArtTest, LoopedWeatherSoundsAreTheLoopingOnes) {
+    const CTechniqueArtTable& t = BuiltInTechniqueArt();
+    EXPECT_EQ(t.Art(127).sounds[0], 13);
+    EXPECT_EQ(t.Art(128).sounds[0], 12);
+    EXPECT_EQ(t.Art(132).sounds[0], 29);
+    for (int loop : {12, 13, 29})
+        EXPECT_NE(TechniqueSoundName(loop).find("(loop)"), std::string_view::npos) << loop;
+}
+
 TEST(TechniqueArtTest, GroupsShowTheirSheetsPerSide) {
     const CTechniqueArtTable& t = BuiltInTechniqueArt();
     struct CCase {
