@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "art_battle.h"
+#include "art_sheets.h"
 #include "art_sprites.h"
 #include "audio.h"
 #include "bmp.h"
@@ -90,6 +91,7 @@ CPictures AllPictures(const CArt& art) {
     AddThingPictures(art, all);
     AddSpritePictures(art, all);
     AddBattlePictures(art, all);
+    AddSheetPictures(art, all);
     return all;
 }
 
@@ -154,7 +156,7 @@ std::string FamilyOfName(const std::string& name) {
 const std::set<std::string> kCoveredFamilies = {
     "map",          "screens",         "dialogs",  "faces",   "figures", "engun",
     "events",       "items",           "soldiers", "castles", "months",  "script-cg",
-    "battle-icons", "soldier-sprites", "battle",   "sounds",  "music"};
+    "battle-icons", "soldier-sprites", "battle",   "sounds",  "music",   "technique-sheets"};
 
 struct CVerifier {
     std::vector<std::string> misses;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "art_sheets.h"
 #include "data/resource_names.h"
 
 namespace content {
@@ -84,8 +85,12 @@ std::vector<CNeededName> NeededNames(const CWorld& world) {
     for (auto e : {res::kBattleTopPanel, res::kBattleBottomPanel, res::kBattleMovieBackdrop,
                    res::kBattleCastleShadow})
         addEntry(std::string(e), "battle");
-    // The explosions are the first of the technique effect sheets.
-    addEntry(std::string(res::kBattleExplosionSheet), "technique-sheets");
+    // The technique effect sheets (the explosions of a siege are the first); two numbers may
+    // share a picture.
+    std::set<std::string> sheets;
+    for (const auto& s : world.sheets)
+        if (sheets.insert(EffectSheetEntry(s.name)).second)
+            addEntry(EffectSheetEntry(s.name), "technique-sheets", s.width, s.height);
     for (const auto* f : res::kBattleEntryFamilies)
         for (int n = f->first; n <= f->last; ++n) addEntry(res::EntryOf(*f, n), "battle");
     for (int t = 0; t < 6; ++t)

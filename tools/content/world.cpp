@@ -1,5 +1,7 @@
 #include "world.h"
 
+#include <algorithm>
+
 #include "data/table_shapes.h"
 #include "util.h"
 
@@ -122,6 +124,31 @@ bool LoadWorld(const std::string& dir, CWorld& world, std::string* error) {
         x.name = r[1];
         for (int v = 0; v < 5; ++v) x.voices[v] = at(r, kTechniqueVoice + static_cast<size_t>(v));
         world.techniques.push_back(x);
+    }
+    // The effect sheets: sizes, then the frames' rectangles, numbered as the battle reads them.
+    CCsv sh, fr;
+    if (!load("effect_sheets.csv", sh) || !load("effect_frames.csv", fr)) return false;
+    for (const auto& r : sh.rows) {
+        if (r.size() < 5) continue;
+        CEffectSheetInfo x;
+        x.number = at(r, 0, -1);
+        x.name = r[1];
+        x.width = at(r, 2);
+        x.height = at(r, 3);
+        x.frames.resize(static_cast<size_t>(std::clamp(at(r, 4), 0, 32)));
+        if (x.number == static_cast<int>(world.sheets.size()) && !x.name.empty())
+            world.sheets.push_back(x);
+    }
+    for (const auto& r : fr.rows) {
+        if (r.size() < 6) continue;
+        int sheet = at(r, 0, -1), frame = at(r, 1, -1);
+        if (sheet < 0 || sheet >= static_cast<int>(world.sheets.size())) continue;
+        auto& s = world.sheets[static_cast<size_t>(sheet)];
+        if (frame < 0 || frame >= static_cast<int>(s.frames.size())) continue;
+        CEffectSheetInfo::CFrame f{at(r, 2), at(r, 3), at(r, 4), at(r, 5)};
+        if (f.w > 0 && f.h > 0 && f.x >= 0 && f.y >= 0 && f.x + f.w <= s.width &&
+            f.y + f.h <= s.height)
+            s.frames[static_cast<size_t>(frame)] = f;
     }
     return true;
 }

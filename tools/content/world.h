@@ -35,6 +35,17 @@ struct CTechniqueInfo {
     int voices[5] = {0, 0, 0, 0, 0};
 };
 
+// A technique effect sheet: its picture's size and where each frame lies in it.
+struct CEffectSheetInfo {
+    struct CFrame {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    int number = 0;
+    std::string name;
+    int width = 0, height = 0;
+    std::vector<CFrame> frames;  // by frame number; a frame without a rectangle is empty
+};
+
 struct CNamed {
     int id = 0;
     std::string name;
@@ -47,6 +58,7 @@ struct CWorld {
     std::vector<CCountryInfo> countries;
     std::vector<CNamed> soldiers, items;
     std::vector<CTechniqueInfo> techniques;
+    std::vector<CEffectSheetInfo> sheets;  // by sheet number
     const CWarriorInfo* Warrior(int id) const;
     const CFactionInfo* Faction(int id) const;
     // The first warrior with this face number (the one the portrait is drawn for).
