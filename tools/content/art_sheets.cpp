@@ -172,7 +172,7 @@ void Explosion(CCanvas& c, const CFrameArgs& f) {
         double s = (u - 0.45) / 0.55;
         cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, r * 0.4, cx, cy, r);
         cairo_pattern_add_color_stop_rgba(g, 0, 0.35, 0.15, 0.08, 0);
-        cairo_pattern_add_color_stop_rgba(g, 0.6, 0.55, 0.32, 0.2, 0.9 * (1 - s));
+        cairo_pattern_add_color_stop_rgba(g, 0.6, 0.78, 0.52, 0.32, 0.95 * (1 - 0.45 * s));
         cairo_pattern_add_color_stop_rgba(g, 1, 0.3, 0.2, 0.15, 0);
         cairo_set_source(cr, g);
         cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
@@ -204,11 +204,13 @@ void Beam(CCanvas& c, const CFrameArgs& f) {
 // A ball of qi rushing left, its tail streaming right.
 void QiBall(CCanvas& c, const CFrameArgs& f, double tail) {
     cairo_t* cr = c.cr();
-    double R = std::min(f.w, f.h) * 0.3 * (1 + 0.12 * std::sin(f.i * 2.1));
-    double cx = f.w * 0.38, cy = f.h / 2;
+    // Sized so that the glow fades out before the frame's edges.
+    double R = std::min(f.w, f.h) * 0.2 * (1 + 0.1 * std::sin(f.i * 2.1));
+    double cx = f.w * 0.4, cy = f.h / 2;
+    double room = std::max(0.0, f.w - R * 1.1 - cx);
     for (int k = 5; k >= 1; --k)
-        Glow(cr, cx + k * R * 0.45 * tail, cy + std::sin(f.i + k) * R * 0.15, R * (1 - k * 0.12),
-             f.col, 0.35);
+        Glow(cr, cx + room * k / 5 * std::min(1.0, tail), cy + std::sin(f.i + k) * R * 0.12,
+             R * (1.05 - k * 0.12), f.col, 0.4);
     Glow(cr, cx, cy, R * 1.5, f.col);
     cairo_new_path(cr);
     double a0 = f.i * 0.9;
@@ -268,14 +270,14 @@ void GroundBurst(CCanvas& c, const CFrameArgs& f) {
         double vx = (rng.Uniform() - 0.5) * f.w * 0.9, vy = f.h * (0.6 + 0.5 * rng.Uniform());
         double t = u * 1.4;
         double x = f.w / 2 + vx * t, y = ground - vy * t + f.h * 1.2 * t * t;
-        if (y > ground + 2) continue;
+        y = std::min(y, ground);  // the clods that came down lie where they fell
         double s = 2.5 + rng.Uniform() * 4;
         cairo_new_path(cr);
         cairo_rectangle(cr, x - s / 2, y - s / 2, s, s);
         Set(cr, {0.75, 0.55, 0.32}, 1);
         cairo_fill(cr);
     }
-    double d = std::sin(kPi * std::min(1.0, u * 1.2));
+    double d = 0.35 + 0.65 * std::sin(kPi * std::min(1.0, u * 1.2));
     cairo_pattern_t* g = cairo_pattern_create_radial(f.w / 2, ground, 0, f.w / 2, ground, f.w / 2);
     cairo_pattern_add_color_stop_rgba(g, 0, 0.85, 0.7, 0.45, 0.9 * d);
     cairo_pattern_add_color_stop_rgba(g, 1, 0.6, 0.45, 0.3, 0);
@@ -419,7 +421,7 @@ void Smoke(CCanvas& c, const CFrameArgs& f) {
                y = f.h * 0.5 + (rng.Uniform() - 0.5) * f.h * 0.4 * u;
         double r = f.w * (0.16 + 0.22 * u) * (1 - k * 0.08);
         cairo_pattern_t* g = cairo_pattern_create_radial(x, y, 0, x, y, r);
-        cairo_pattern_add_color_stop_rgba(g, 0, 0.85, 0.82, 0.78, 0.95 * (1.1 - u));
+        cairo_pattern_add_color_stop_rgba(g, 0, 0.9, 0.88, 0.84, 0.95 * (1.15 - 0.6 * u));
         cairo_pattern_add_color_stop_rgba(g, 1, 0.6, 0.58, 0.55, 0);
         cairo_set_source(cr, g);
         cairo_arc(cr, x, y, r, 0, 2 * kPi);
@@ -462,10 +464,10 @@ void Rabbit(CCanvas& c, const CFrameArgs& f) {
 
 void Meteor(CCanvas& c, const CFrameArgs& f) {
     cairo_t* cr = c.cr();
-    double cx = f.w * 0.36, cy = f.h * 0.64, R = f.w * 0.16;
+    double cx = f.w * 0.34, cy = f.h * 0.66, R = f.w * 0.13;
     for (int k = 7; k >= 1; --k)
-        Glow(cr, cx + k * R * 0.55, cy - k * R * 0.55 + std::sin(f.i * 1.9 + k) * 2,
-             R * (1.5 - k * 0.13), {1, 0.45 + 0.05 * (f.i % 2), 0.1}, 0.5);
+        Glow(cr, cx + k * R * 0.42, cy - k * R * 0.42 + std::sin(f.i * 1.9 + k) * 2,
+             R * (1.4 - k * 0.14), {1, 0.55 + 0.08 * (f.i % 2), 0.15}, 0.6);
     Glow(cr, cx, cy, R * 1.8, {1, 0.6, 0.2});
     cairo_new_path(cr);
     cairo_arc(cr, cx, cy, R, 0, 2 * kPi);
@@ -847,12 +849,13 @@ void PaintFrame(CCanvas& c, const CSheetName& n, const CFrameArgs& a) {
     Orb(c, f);
 }
 
-// Dark fringes would show as grey seams on the field: what is nearly black becomes the key.
+// Dim fringes would show as muddy seams on the field (the battle blends many of these frames
+// half through): what is nearly black becomes the key.
 void KeyDarkPixels(CRgbImage& img) {
     for (auto& p : img.pixels) {
         int r = static_cast<int>(p >> 16 & 255), g = static_cast<int>(p >> 8 & 255),
             b = static_cast<int>(p & 255);
-        if (r + g + b < 48) p = 0;
+        if (std::max({r, g, b}) < 64) p = 0;
     }
 }
 
