@@ -179,12 +179,14 @@ void Explosion(CCanvas& c, const CFrameArgs& f) {
         cairo_fill(cr);
         cairo_pattern_destroy(g);
     }
+    // The fire burns out from white-gold to a deep red glow that stays bright on the field.
     double heat = std::max(0.0, 1 - u * 1.3);
-    Glow(cr, cx, cy, r * (0.6 + 0.4 * heat), Mix({0.8, 0.2, 0.05}, {1, 0.6, 0.15}, heat), heat);
+    C fire = Mix({0.95, 0.22, 0.06}, {1, 0.7, 0.2}, heat);
+    Glow(cr, cx, cy, r * (0.55 + 0.45 * heat), fire, 0.55 + 0.45 * heat);
     for (int k = 0; k < 5; ++k) {
         double ang = k * 1.3 + f.seed % 7;
         Glow(cr, cx + std::cos(ang) * r * 0.4, cy + std::sin(ang) * r * 0.35, r * 0.45,
-             {1, 0.45, 0.1}, heat * 0.8);
+             {1, 0.5, 0.12}, 0.3 + 0.6 * heat);
     }
 }
 
