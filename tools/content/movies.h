@@ -1,0 +1,37 @@
+#pragma once
+// The game's movies, made from content/movies/movies.txt: camera moves over the built pictures
+// (the chart, the event and script scenes, the figures), particles, titles in the Kai face and
+// a soundtrack mixed from the built music and sounds. Pictures are MPEG-4 and the sound 8-bit
+// mono PCM, in a NUT file, encoded bit-exactly so that two builds give the same bytes. Each
+// movie is kept in a cache keyed by the hash of its recipe and of every picture and sound it
+// uses, so an unchanged movie is not encoded again.
+#include <string>
+#include <vector>
+
+#include "catalogue.h"
+#include "world.h"
+
+namespace content {
+
+struct CMovieResult {
+    int movies = 0;  // files written
+    int made = 0;    // of them, encoded now (not from the cache)
+    std::vector<std::string> problems;
+};
+
+// Makes every movie into out/04 from the pictures already in out/01 and the sounds and music
+// already in out/05 and out/03.
+CMovieResult BuildMovies(const std::string& contentDir, const std::string& out,
+                         const std::string& cacheDir, int jobs, const CWorld& world,
+                         const std::vector<CCatalogueRow>& catalogue);
+
+// The files below the movie folder the program opens: the catalogue's movies and the technique
+// cut-ins "02/NN.dat" the technique table numbers.
+std::vector<std::string> NeededMovieFiles(const std::string& contentDir,
+                                          const std::vector<CCatalogueRow>& catalogue);
+
+// Empty when the file opens as a movie with pictures of a size and a duration; otherwise what
+// is wrong with it.
+std::string CheckMovieFile(const std::string& path);
+
+}  // namespace content
