@@ -272,7 +272,8 @@ int Build(const CBuildOptions& o) {
     CAudioResult audio = BuildAudio(o.content, o.out, cache, o.jobs, art.world, catalogue);
     for (const auto& p : audio.problems) std::fprintf(stderr, "%s\n", p.c_str());
     const auto movieStart = Clock::now();
-    CMovieResult movies = BuildMovies(o.content, o.out, cache, o.jobs, art.world, catalogue);
+    CMovieResult movies =
+        BuildMovies(o.content, o.out, cache, o.jobs, art.world, art.map, catalogue);
     for (const auto& p : movies.problems) std::fprintf(stderr, "%s\n", p.c_str());
     const double movieSecs = std::chrono::duration<double>(Clock::now() - movieStart).count();
     // Old cache files of recipes that changed are dropped.

@@ -91,15 +91,36 @@ std::vector<std::string> SplitBar(const std::string& s) {
     }
 }
 
-bool ParseCamera(const std::string& s, CCamera& c) {
-    auto n = SpacedNumbers(Trim(s));
+// The sites of the countries on the chart, as fractions of the chart.
+using CSites = std::map<int, std::pair<double, double>>;
+
+CSites CountrySites(const CMapGeometry& map) {
+    CSites out;
+    for (const auto& c : map.countries)
+        out[c.id] = {static_cast<double>(c.centreX) / kMapW,
+                     static_cast<double>(c.centreY) / kMapH};
+    return out;
+}
+
+// "cx cy view", or "@N view" for the site of country N on the chart.
+bool ParseCamera(const std::string& text, const CSites& sites, CCamera& c) {
+    std::string s = Trim(text);
+    if (!s.empty() && s[0] == '@') {
+        auto n = SpacedNumbers(s.substr(1));
+        if (n.size() != 2 || n[1] <= 0) return false;
+        auto it = sites.find(static_cast<int>(n[0]));
+        if (it == sites.end()) return false;
+        c = {it->second.first, it->second.second, n[1]};
+        return true;
+    }
+    auto n = SpacedNumbers(s);
     if (n.size() != 3 || n[2] <= 0) return false;
     c = {n[0], n[1], n[2]};
     return true;
 }
 
 // "seconds | picture | cx cy view > cx cy view | effect | title | caption [| #tint alpha]"
-bool ParseShot(const std::string& v, CShot& shot, std::string& why) {
+bool ParseShot(const std::string& v, const CSites& sites, CShot& shot, std::string& why) {
     auto f = SplitBar(v);
     if (f.size() < 4) {
         why = "a shot needs seconds | picture | camera | effect";
@@ -113,9 +134,9 @@ bool ParseShot(const std::string& v, CShot& shot, std::string& why) {
     shot.seconds = secs[0];
     shot.picture = f[1];
     size_t arrow = f[2].find('>');
-    if (!ParseCamera(f[2].substr(0, arrow), shot.from) ||
-        !ParseCamera(arrow == std::string::npos ? f[2] : f[2].substr(arrow + 1), shot.to)) {
-        why = "a camera is 'cx cy view' or 'cx cy view > cx cy view'";
+    if (!ParseCamera(f[2].substr(0, arrow), sites, shot.from) ||
+        !ParseCamera(arrow == std::string::npos ? f[2] : f[2].substr(arrow + 1), sites, shot.to)) {
+        why = "a camera is 'cx cy view' or '@country view', once or 'from > to'";
         return false;
     }
     shot.effect = f[3];
@@ -168,8 +189,8 @@ std::map<int, CCutinUse> CutinNumbers(const std::string& contentDir) {
     return out;
 }
 
-bool ReadMovies(const std::string& contentDir, const CWorld& world, std::vector<CMovie>& movies,
-                std::vector<std::string>& problems) {
+bool ReadMovies(const std::string& contentDir, const CWorld& world, const CMapGeometry& map,
+                std::vector<CMovie>& movies, std::vector<std::string>& problems) {
     CRecipeFile r;
     std::string error;
     const std::string path = contentDir + "/movies/movies.txt";
@@ -178,6 +199,7 @@ bool ReadMovies(const std::string& contentDir, const CWorld& world, std::vector<
         return false;
     }
     const auto* cut = r.Section("cutin");
+    const CSites sites = CountrySites(map);
     for (size_t s = 0; s < r.sections.size(); ++s) {
         const auto& [name, keys] = r.sections[s];
         if (name == "cutin") continue;
@@ -195,7 +217,7 @@ bool ReadMovies(const std::string& contentDir, const CWorld& world, std::vector<
                 m.musicGain = static_cast<double>(IntOr(value, 80)) / 100.0;
             } else if (key == "shot") {
                 CShot shot;
-                if (!ParseShot(value, shot, why))
+                if (!ParseShot(value, sites, shot, why))
                     problems.push_back(where + why);
                 else
                     m.shots.push_back(std::move(shot));
@@ -374,12 +396,21 @@ void PaintTitle(CCanvas& c, const CShot& shot, double local, double alpha) {
     if (a <= 0) return;
     cairo_t* cr = c.cr();
     cairo_push_group(cr);
+    // In the lower third, over a band of shade, so the middle of the picture stays clear.
+    cairo_pattern_t* band = cairo_pattern_create_linear(0, 120, 0, kHeight);
+    cairo_pattern_add_color_stop_rgba(band, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(band, 0.45, 0, 0, 0, 0.45);
+    cairo_pattern_add_color_stop_rgba(band, 1, 0, 0, 0, 0.6);
+    cairo_set_source(cr, band);
+    cairo_rectangle(cr, 0, 120, kWidth, kHeight - 120);
+    cairo_fill(cr);
+    cairo_pattern_destroy(band);
     if (!shot.caption.empty()) {
-        c.Title(shot.title, 30, 0, 72 - 6 * (1 - in), kWidth, 48);
-        c.Text(shot.caption, EFont::Kai, 15, 10, 124, kWidth - 20, 60, EAlign::Centre,
+        c.Title(shot.title, 30, 0, 140 - 6 * (1 - in), kWidth, 44);
+        c.Text(shot.caption, EFont::Kai, 15, 10, 186, kWidth - 20, 40, EAlign::Centre,
                pal::kParchment, 2, {0.1, 0.05, 0.02, 1}, true);
     } else {
-        c.Title(shot.title, 34, 0, 92 - 6 * (1 - in), kWidth, 56);
+        c.Title(shot.title, 34, 0, 160 - 6 * (1 - in), kWidth, 56);
     }
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, a);
@@ -640,11 +671,11 @@ bool Encode(const CMovie& m, CPictures& pictures, const std::string& music,
     e.video->pix_fmt = AV_PIX_FMT_YUV420P;
     e.video->time_base = {1, kFps};
     e.video->framerate = {kFps, 1};
-    e.video->gop_size = kFps * 2;
+    e.video->gop_size = kFps * 4;
     e.video->max_b_frames = 0;
     e.video->thread_count = 1;
     e.video->flags |= AV_CODEC_FLAG_BITEXACT | AV_CODEC_FLAG_QSCALE;
-    e.video->global_quality = FF_QP2LAMBDA * 4;
+    e.video->global_quality = FF_QP2LAMBDA * 6;
     e.audio->sample_rate = kAudioRate;
     e.audio->sample_fmt = AV_SAMPLE_FMT_U8;
     e.audio->flags |= AV_CODEC_FLAG_BITEXACT;
@@ -709,6 +740,7 @@ bool Encode(const CMovie& m, CPictures& pictures, const std::string& music,
         if (av_frame_make_writable(vf.get()) < 0) return fail("out of memory");
         ToYuv(canvas.surface(), vf.get());
         vf->pts = i;
+        vf->quality = e.video->global_quality;  // the fixed quantiser of every picture
         if (avcodec_send_frame(e.video, vf.get()) < 0 || !e.Drain(e.video, e.vs))
             return fail("cannot encode the pictures");
     }
@@ -768,10 +800,10 @@ std::string CheckMovieFile(const std::string& path) {
 
 CMovieResult BuildMovies(const std::string& contentDir, const std::string& out,
                          const std::string& cacheDir, int jobs, const CWorld& world,
-                         const std::vector<CCatalogueRow>& catalogue) {
+                         const CMapGeometry& map, const std::vector<CCatalogueRow>& catalogue) {
     CMovieResult result;
     std::vector<CMovie> movies;
-    ReadMovies(contentDir, world, movies, result.problems);
+    ReadMovies(contentDir, world, map, movies, result.problems);
     if (!result.problems.empty()) return result;
     // Every movie the program opens has its recipe.
     std::set<std::string> made;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalogue.h"
+#include "geometry.h"
 #include "world.h"
 
 namespace content {
@@ -20,10 +21,10 @@ struct CMovieResult {
 };
 
 // Makes every movie into out/04 from the pictures already in out/01 and the sounds and music
-// already in out/05 and out/03.
+// already in out/05 and out/03; `map` places the cameras that look at a country.
 CMovieResult BuildMovies(const std::string& contentDir, const std::string& out,
                          const std::string& cacheDir, int jobs, const CWorld& world,
-                         const std::vector<CCatalogueRow>& catalogue);
+                         const CMapGeometry& map, const std::vector<CCatalogueRow>& catalogue);
 
 // The files below the movie folder the program opens: the catalogue's movies and the technique
 // cut-ins "02/NN.dat" the technique table numbers.
