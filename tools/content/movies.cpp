@@ -819,6 +819,8 @@ CMovieResult BuildMovies(const std::string& contentDir, const std::string& out,
                                       "'");
     if (!result.problems.empty()) return result;
 
+    // The NUT muxer notes each time a picture and a sound start together; that is no fault.
+    av_log_set_level(AV_LOG_ERROR);
     CPictures pictures(out);
     std::string self;
     ReadFile("/proc/self/exe", self);
