@@ -189,6 +189,29 @@ std::map<int, CCutinUse> CutinNumbers(const std::string& contentDir) {
     return out;
 }
 
+// For each technique the figure of the first warrior who knows it ("Figure\\NNN").
+std::map<int, std::string> Casters(const std::string& contentDir) {
+    std::map<int, std::string> out;
+    CCsv csv;
+    if (!ReadCsv(contentDir + "/tables/warriors.csv", csv)) return out;
+    auto column = [&](const char* name) {
+        auto it = std::find(csv.header.begin(), csv.header.end(), name);
+        return it == csv.header.end() ? size_t(0) : static_cast<size_t>(it - csv.header.begin());
+    };
+    const size_t figure = column("人物圖");
+    const size_t skills[3] = {column("技能1"), column("技能2"), column("技能3")};
+    if (!figure || !skills[0] || !skills[1] || !skills[2]) return out;
+    char buf[32];
+    for (const auto& row : csv.rows) {
+        if (row.size() <= std::max({figure, skills[0], skills[1], skills[2]})) continue;
+        long f = IntOr(row[figure], 999);
+        if (f < 0 || f >= 999) continue;
+        std::snprintf(buf, sizeof buf, "Figure\\%03ld", f);
+        for (size_t k : skills) out.emplace(static_cast<int>(IntOr(row[k], -1)), buf);
+    }
+    return out;
+}
+
 bool ReadMovies(const std::string& contentDir, const CWorld& world, const CMapGeometry& map,
                 std::vector<CMovie>& movies, std::vector<std::string>& problems) {
     CRecipeFile r;
@@ -241,7 +264,8 @@ bool ReadMovies(const std::string& contentDir, const CWorld& world, const CMapGe
         return problems.empty();
     }
     // Each cut-in takes its colours from its technique's sound (fire, ice, thunder...) and its
-    // caster from the figures, chosen by the technique's number.
+    // caster from the warriors who know the technique, else from the figures by its number.
+    const std::map<int, std::string> casters = Casters(contentDir);
     std::vector<std::string> figures = SplitFields(r.Get("cutin", "figures"), ' ');
     figures.erase(std::remove(figures.begin(), figures.end(), ""), figures.end());
     double seconds = 3.0;
@@ -268,8 +292,10 @@ bool ReadMovies(const std::string& contentDir, const CWorld& world, const CMapGe
         shot.seconds = seconds;
         shot.effect = parts[2];
         shot.title = names.count(use.technique) ? names[use.technique] : "";
-        m.figure =
-            figures.empty() ? "" : figures[static_cast<size_t>(use.technique) % figures.size()];
+        if (auto c = casters.find(use.technique); c != casters.end())
+            m.figure = c->second;
+        else if (!figures.empty())
+            m.figure = figures[static_cast<size_t>(use.technique) % figures.size()];
         m.shots.push_back(shot);
         if (use.sound > 0) {
             std::snprintf(buf, sizeof buf, "03/%02d", use.sound);
