@@ -150,7 +150,8 @@ bool ParseShot(const std::string& v, const CSites& sites, CShot& shot, std::stri
     if (f.size() > 5) shot.caption = f[5];
     if (f.size() > 6 && !f[6].empty()) {
         auto parts = SplitFields(f[6], ' ');
-        shot.tint = Hex(parts[0].c_str(), parts.size() > 1 ? IntOr(parts[1], 30) / 100.0 : 0.3);
+        shot.tint = Hex(parts[0].c_str(),
+                        parts.size() > 1 ? static_cast<double>(IntOr(parts[1], 30)) / 100.0 : 0.3);
     }
     return true;
 }
@@ -271,7 +272,15 @@ bool ReadMovies(const std::string& contentDir, const CWorld& world, const CMapGe
     double seconds = 3.0;
     if (auto n = r.Numbers("cutin", "seconds"); n.size() == 1) seconds = std::clamp(n[0], 2.0, 4.0);
     std::map<int, std::string> names;
-    for (const auto& t : world.techniques) names[t.id] = t.name;
+    std::map<int, int> shouts;  // the first shout a technique's casters call
+    for (const auto& t : world.techniques) {
+        names[t.id] = t.name;
+        for (int v : t.voices)
+            if (v > 0) {
+                shouts.emplace(t.id, v);
+                break;
+            }
+    }
     for (const auto& [number, use] : CutinNumbers(contentDir)) {
         CMovie m;
         m.cutin = true;
@@ -300,6 +309,11 @@ bool ReadMovies(const std::string& contentDir, const CWorld& world, const CMapGe
         if (use.sound > 0) {
             std::snprintf(buf, sizeof buf, "03/%02d", use.sound);
             m.cues.push_back({0.35, buf, 1.0});
+        }
+        // The caster calls the technique's name as it strikes on.
+        if (auto v = shouts.find(use.technique); v != shouts.end()) {
+            std::snprintf(buf, sizeof buf, "06/%03d", v->second);
+            m.cues.push_back({0.6, buf, 0.9});
         }
         m.source = r.SectionText("cutin") + "|" + std::to_string(number) + "|" + shot.title + "|" +
                    style + "|" + m.figure;
@@ -654,7 +668,8 @@ void ToYuv(cairo_surface_t* s, AVFrame* f) {
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             std::uint32_t p = px[y * stride + x];
-            int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+            const int r = static_cast<int>((p >> 16) & 255), g = static_cast<int>((p >> 8) & 255),
+                      b = static_cast<int>(p & 255);
             f->data[0][y * f->linesize[0] + x] =
                 static_cast<std::uint8_t>((66 * r + 129 * g + 25 * b + 128) / 256 + 16);
         }
@@ -664,7 +679,9 @@ void ToYuv(cairo_surface_t* s, AVFrame* f) {
             for (int dy = 0; dy < 2; ++dy)
                 for (int dx = 0; dx < 2; ++dx) {
                     std::uint32_t p = px[(2 * y + dy) * stride + 2 * x + dx];
-                    r += (p >> 16) & 255, g += (p >> 8) & 255, b += p & 255;
+                    r += static_cast<int>((p >> 16) & 255);
+                    g += static_cast<int>((p >> 8) & 255);
+                    b += static_cast<int>(p & 255);
                 }
             r /= 4, g /= 4, b /= 4;
             f->data[1][y * f->linesize[1] + x] =
@@ -905,6 +922,7 @@ CMovieResult BuildMovies(const std::string& contentDir, const std::string& out,
     int count =
         jobs > 0 ? jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::thread> pool;
+    pool.reserve(static_cast<size_t>(count));
     for (int t = 0; t < count; ++t) pool.emplace_back(work);
     for (auto& th : pool) th.join();
     // Old cache files of recipes that changed are dropped.
