@@ -222,6 +222,10 @@ int Build(const CBuildOptions& o) {
         }
     }
     for (const auto& e : scriptErrors) problems.push_back(e.Text());
+    for (auto& p :
+         CheckMovieRecipes(o.content, art.world, art.map, catalogue,
+                           [&](const std::string& e) { return byEntry.count(LowerAscii(e)) != 0; }))
+        problems.push_back(std::move(p));
     if (!problems.empty()) {
         for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
         std::fprintf(stderr, "valdane-content: %zu problem(s), nothing written\n", problems.size());

@@ -13,6 +13,7 @@ extern "C" {
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -46,6 +47,7 @@ struct CShot {
     std::string effect;  // particles: none, embers, snow, sparks, dust, rain, stars
     std::string title, caption;
     C tint{0, 0, 0, 0};  // a colour laid over the picture (alpha 0: none)
+    std::string where;   // "file:line: " of its recipe line
 };
 
 struct CCue {
@@ -58,6 +60,7 @@ struct CMovie {
     std::string file;  // below the movie folder, without ".dat"
     std::vector<CShot> shots;
     std::string music;  // a catalogue music name, or empty
+    std::string musicWhere;
     double musicGain = 0.8;
     std::vector<CCue> cues;
     std::string source;  // the recipe text the movie is made from
@@ -224,6 +227,10 @@ bool ReadMovies(const std::string& contentDir, const CWorld& world, const CMapGe
     }
     const auto* cut = r.Section("cutin");
     const CSites sites = CountrySites(map);
+    std::string cutWhere = path + ": ";
+    for (size_t s = 0; s < r.sections.size(); ++s)
+        if (r.sections[s].first == "cutin")
+            cutWhere = path + ":" + std::to_string(r.sectionLine[s]) + ": ";
     for (size_t s = 0; s < r.sections.size(); ++s) {
         const auto& [name, keys] = r.sections[s];
         if (name == "cutin") continue;
@@ -237,10 +244,12 @@ bool ReadMovies(const std::string& contentDir, const CWorld& world, const CMapGe
                 m.file = value;
             } else if (key == "music") {
                 m.music = value;
+                m.musicWhere = where;
             } else if (key == "music_gain") {
                 m.musicGain = static_cast<double>(IntOr(value, 80)) / 100.0;
             } else if (key == "shot") {
                 CShot shot;
+                shot.where = where;
                 if (!ParseShot(value, sites, shot, why))
                     problems.push_back(where + why);
                 else
@@ -298,6 +307,7 @@ bool ReadMovies(const std::string& contentDir, const CWorld& world, const CMapGe
         m.colour1 = Hex(parts[0].c_str());
         m.colour2 = Hex(parts[1].c_str());
         CShot shot;
+        shot.where = cutWhere;
         shot.seconds = seconds;
         shot.effect = parts[2];
         shot.title = names.count(use.technique) ? names[use.technique] : "";
@@ -800,10 +810,56 @@ std::string ReadOr(const std::string& path) {
     return b;
 }
 
+std::vector<std::string> NeededFiles(const std::string& contentDir,
+                                     const std::vector<CCatalogueRow>& catalogue);
+
+// What is wrong with the movies as a whole: a movie the program opens that no recipe makes,
+// unknown music, a picture no recipe draws (when `drawn` is given).
+std::vector<std::string> CheckMovies(const std::vector<CMovie>& movies,
+                                     const std::string& contentDir,
+                                     const std::vector<CCatalogueRow>& catalogue,
+                                     const std::function<bool(const std::string&)>* drawn) {
+    std::vector<std::string> problems;
+    std::set<std::string> made, music;
+    for (const auto& m : movies) made.insert(m.file + ".dat");
+    for (const auto& f : NeededFiles(contentDir, catalogue))
+        if (!made.count(f)) problems.push_back("movies: no recipe makes '04/" + f + "'");
+    for (const auto& r : catalogue)
+        if (r.kind == 3) music.insert(r.name);
+    for (const auto& m : movies) {
+        if (!m.music.empty() && !music.count(m.music))
+            problems.push_back(m.musicWhere + "unknown music '" + m.music + "'");
+        if (!drawn) continue;
+        for (const auto& s : m.shots) {
+            const std::string& picture = m.cutin ? m.figure : s.picture;
+            if (!picture.empty() && !(*drawn)(picture))
+                problems.push_back(s.where + "'" + picture + "' is a picture no recipe draws");
+        }
+    }
+    return problems;
+}
+
 }  // namespace
 
 std::vector<std::string> NeededMovieFiles(const std::string& contentDir,
                                           const std::vector<CCatalogueRow>& catalogue) {
+    return NeededFiles(contentDir, catalogue);
+}
+
+std::vector<std::string> CheckMovieRecipes(const std::string& contentDir, const CWorld& world,
+                                           const CMapGeometry& map,
+                                           const std::vector<CCatalogueRow>& catalogue,
+                                           const std::function<bool(const std::string&)>& drawn) {
+    std::vector<CMovie> movies;
+    std::vector<std::string> problems;
+    if (!ReadMovies(contentDir, world, map, movies, problems)) return problems;
+    return CheckMovies(movies, contentDir, catalogue, &drawn);
+}
+
+namespace {
+
+std::vector<std::string> NeededFiles(const std::string& contentDir,
+                                     const std::vector<CCatalogueRow>& catalogue) {
     std::vector<std::string> out;
     for (const auto& r : catalogue)
         if (r.kind == 4) {
@@ -818,6 +874,8 @@ std::vector<std::string> NeededMovieFiles(const std::string& contentDir,
     }
     return out;
 }
+
+}  // namespace
 
 std::string CheckMovieFile(const std::string& path) {
     if (!FileExists(path)) return "is missing";
@@ -848,19 +906,12 @@ CMovieResult BuildMovies(const std::string& contentDir, const std::string& out,
     std::vector<CMovie> movies;
     ReadMovies(contentDir, world, map, movies, result.problems);
     if (!result.problems.empty()) return result;
-    // Every movie the program opens has its recipe.
-    std::set<std::string> made;
-    for (const auto& m : movies) made.insert(m.file + ".dat");
-    for (const auto& f : NeededMovieFiles(contentDir, catalogue))
-        if (!made.count(f)) result.problems.push_back("movies: no recipe makes '04/" + f + "'");
+    for (auto& p : CheckMovies(movies, contentDir, catalogue, nullptr))
+        result.problems.push_back(std::move(p));
+    if (!result.problems.empty()) return result;
     std::map<std::string, std::string> musicFiles;
     for (const auto& r : catalogue)
         if (r.kind == 3) musicFiles[r.name] = out + "/03/" + r.file + ".dat";
-    for (const auto& m : movies)
-        if (!m.music.empty() && !musicFiles.count(m.music))
-            result.problems.push_back("movies: '" + m.file + "' plays unknown music '" + m.music +
-                                      "'");
-    if (!result.problems.empty()) return result;
 
     // The NUT muxer notes each time a picture and a sound start together; that is no fault.
     av_log_set_level(AV_LOG_ERROR);

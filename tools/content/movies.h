@@ -5,6 +5,7 @@
 // mono PCM, in a NUT file, encoded bit-exactly so that two builds give the same bytes. Each
 // movie is kept in a cache keyed by the hash of its recipe and of every picture and sound it
 // uses, so an unchanged movie is not encoded again.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,14 @@ CMovieResult BuildMovies(const std::string& contentDir, const std::string& out,
 // cut-ins "02/NN.dat" the technique table numbers.
 std::vector<std::string> NeededMovieFiles(const std::string& contentDir,
                                           const std::vector<CCatalogueRow>& catalogue);
+
+// The mistakes in content/movies/movies.txt, with file and line, and the pictures it shows
+// that `drawn` (an image entry, any case) says no recipe draws: checked before anything is
+// drawn.
+std::vector<std::string> CheckMovieRecipes(const std::string& contentDir, const CWorld& world,
+                                           const CMapGeometry& map,
+                                           const std::vector<CCatalogueRow>& catalogue,
+                                           const std::function<bool(const std::string&)>& drawn);
 
 // Empty when the file opens as a movie with pictures of a size and a duration; otherwise what
 // is wrong with it.
