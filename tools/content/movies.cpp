@@ -357,13 +357,17 @@ double Ease(double t) { return t * t * (3 - 2 * t); }
 
 void PaintPicture(cairo_t* cr, const CSource& src, const CCamera& cam, double alpha) {
     if (!src.surface) return;
-    double scale = kWidth / (cam.view * src.w);
-    // The picture always covers the frame.
-    scale = std::max(scale, static_cast<double>(kHeight) / src.h);
+    // The camera stays inside a margin of the picture, off the frames the event and scene
+    // pictures are drawn with, and always covers the movie's frame.
+    constexpr double kMargin = 0.07;
+    const double innerW = src.w * (1 - 2 * kMargin), innerH = src.h * (1 - 2 * kMargin);
+    double scale = kWidth / (cam.view * innerW);
+    scale = std::max({scale, kWidth / innerW, kHeight / innerH});
     double cx = cam.cx * src.w, cy = cam.cy * src.h;
-    double halfW = kWidth / (2 * scale), halfH = kHeight / (2 * scale);
-    cx = std::clamp(cx, std::min(halfW, src.w / 2.0), std::max(src.w - halfW, src.w / 2.0));
-    cy = std::clamp(cy, std::min(halfH, src.h / 2.0), std::max(src.h - halfH, src.h / 2.0));
+    const double halfW = kWidth / (2 * scale), halfH = kHeight / (2 * scale);
+    auto within = [](double v, double lo, double hi) { return std::max(lo, std::min(v, hi)); };
+    cx = within(cx, src.w * kMargin + halfW, src.w * (1 - kMargin) - halfW);
+    cy = within(cy, src.h * kMargin + halfH, src.h * (1 - kMargin) - halfH);
     cairo_save(cr);
     cairo_translate(cr, kWidth / 2.0, kHeight / 2.0);
     cairo_scale(cr, scale, scale);
