@@ -21,6 +21,10 @@ case "$again" in
     *"(0 made,"*) ;;
     *) echo "an unchanged build made sounds or music again: $again" >&2; exit 1 ;;
 esac
+case "$again" in
+    *"(0 encoded,"*) ;;
+    *) echo "an unchanged build encoded movies again: $again" >&2; exit 1 ;;
+esac
 # A changed recipe redraws only its own pictures.
 cp -r "$content" "$tmp/content"
 sed -i 's/^ok = 69, 18, 確定/ok = 69, 18, 好/' "$tmp/content/art/dialogs.txt"
@@ -35,5 +39,12 @@ changed=$("$tool" build --content "$tmp/content" --out "$tmp/a/Data" --cache "$t
 case "$changed" in
     *"(1 made,"*) ;;
     *) echo "changing one track's tempo should make that track alone: $changed" >&2; exit 1 ;;
+esac
+# A changed movie recipe encodes only that movie.
+sed -i 's/| 城陷 |/| 城破 |/' "$tmp/content/movies/movies.txt"
+changed=$("$tool" build --content "$tmp/content" --out "$tmp/a/Data" --cache "$tmp/a/cache")
+case "$changed" in
+    *"(1 encoded,"*) ;;
+    *) echo "changing the game-over movie's title should encode it alone: $changed" >&2; exit 1 ;;
 esac
 echo "deterministic and incremental: ok"

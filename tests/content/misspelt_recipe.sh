@@ -1,6 +1,6 @@
 #!/bin/sh
 # usage: misspelt_recipe.sh VALDANE_CONTENT CONTENT_DIR
-# Each mistake in a recipe under art/ stops the build with the file, the line and what is
+# Each mistake in a recipe under art/ or movies/ stops the build with the file, the line and what is
 # wrong, and writes nothing.
 set -eu
 tool=$1
@@ -8,25 +8,25 @@ content=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failed=0
-# file | line pattern to change | sed expression | expected message
+# file | line pattern to change | sed expression | expected message [| folder, art/ by default]
 check() {
-    file=$1 pattern=$2 edit=$3 expect=$4
+    file=$1 pattern=$2 edit=$3 expect=$4 dir=${5:-art}
     rm -rf "$tmp/content" "$tmp/out"
     cp -r "$content" "$tmp/content"
-    line=$(grep -n -m1 -- "$pattern" "$tmp/content/art/$file" | cut -d: -f1)
+    line=$(grep -n -m1 -- "$pattern" "$tmp/content/$dir/$file" | cut -d: -f1)
     if [ -z "$line" ]; then
         echo "fixture: '$pattern' not found in $file" >&2
         failed=1
         return
     fi
-    sed -i "${line}${edit}" "$tmp/content/art/$file"
+    sed -i "${line}${edit}" "$tmp/content/$dir/$file"
     if "$tool" build --content "$tmp/content" --out "$tmp/out/Data" --cache "$tmp/cache" \
         >"$tmp/stdout" 2>"$tmp/stderr"; then
         echo "$file:$line ($edit) built without complaint" >&2
         failed=1
         return
     fi
-    if ! grep -qF -- "art/$file:$line: $expect" "$tmp/stderr"; then
+    if ! grep -qF -- "$dir/$file:$line: $expect" "$tmp/stderr"; then
         echo "$file:$line ($edit): expected '$expect', got:" >&2
         cat "$tmp/stderr" >&2
         failed=1
@@ -59,5 +59,9 @@ check sprites.txt '^30 = ' 's/^30/31/' "[types] unknown key '31'"
 check battle.txt '^kusa = ' 's/flowers/flowrs/' "[terrain] kusa: unknown word 'flowrs'"
 check battle.txt '^enpa = ' 's/#3c2c12, //' "[dragons] enpa: expected 3 colours, then words"
 check battle.txt '^03 = #caa872, #a8402a' 's/^03/06/' "[walls] unknown key '06'"
+check movies.txt '| 城陷 |' 's/embers/ember/' "unknown effect 'ember'" movies
+check movies.txt '| 城陷 |' 's/0.50 0.55 0.90 >/0.50 0.55 >/' "a camera is 'cx cy view'" movies
+check movies.txt '| 城陷 |' 's/event\\000/event\\999/' "'cg\\event\\999' is a picture no recipe draws" movies
+check movies.txt '^music = bgm_gameover' 's/gameover/gamover/' "unknown music 'bgm_gamover'" movies
 [ "$failed" -eq 0 ] && echo "every mistake stopped the build: ok"
 exit "$failed"

@@ -19,6 +19,7 @@
 #include "bmp.h"
 #include "catalogue.h"
 #include "core/big5.h"
+#include "movies.h"
 #include "needed.h"
 #include "pack.h"
 #include "picture.h"
@@ -156,7 +157,8 @@ std::string FamilyOfName(const std::string& name) {
 const std::set<std::string> kCoveredFamilies = {
     "map",          "screens",         "dialogs",  "faces",   "figures", "engun",
     "events",       "items",           "soldiers", "castles", "months",  "script-cg",
-    "battle-icons", "soldier-sprites", "battle",   "sounds",  "music",   "technique-sheets"};
+    "battle-icons", "soldier-sprites", "battle",   "sounds",  "music",   "technique-sheets",
+    "movies"};
 
 struct CVerifier {
     std::vector<std::string> misses;
@@ -223,6 +225,10 @@ int Build(const CBuildOptions& o) {
         }
     }
     for (const auto& e : scriptErrors) problems.push_back(e.Text());
+    for (auto& p :
+         CheckMovieRecipes(o.content, art.world, art.map, catalogue,
+                           [&](const std::string& e) { return byEntry.count(LowerAscii(e)) != 0; }))
+        problems.push_back(std::move(p));
     if (!problems.empty()) {
         for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
         std::fprintf(stderr, "valdane-content: %zu problem(s), nothing written\n", problems.size());
@@ -272,6 +278,11 @@ int Build(const CBuildOptions& o) {
     const double secs = std::chrono::duration<double>(audioStart - start).count();
     CAudioResult audio = BuildAudio(o.content, o.out, cache, o.jobs, art.world, catalogue);
     for (const auto& p : audio.problems) std::fprintf(stderr, "%s\n", p.c_str());
+    const auto movieStart = Clock::now();
+    CMovieResult movies =
+        BuildMovies(o.content, o.out, cache, o.jobs, art.world, art.map, catalogue);
+    for (const auto& p : movies.problems) std::fprintf(stderr, "%s\n", p.c_str());
+    const double movieSecs = std::chrono::duration<double>(Clock::now() - movieStart).count();
     // Old cache files of recipes that changed are dropped.
     std::set<std::string> live;
     for (const auto& p : pictures) live.insert(PictureKey(p, program) + ".bmp");
@@ -288,8 +299,11 @@ int Build(const CBuildOptions& o) {
             "valdane-content: %d sounds and %d music tracks (%d made, %d unchanged) in "
             "%.1f s\n",
             audio.sounds, audio.tracks, audio.made, audio.sounds + audio.tracks - audio.made,
-            std::chrono::duration<double>(Clock::now() - audioStart).count());
-    return failures.empty() && audio.problems.empty() ? 0 : 1;
+            std::chrono::duration<double>(movieStart - audioStart).count());
+    if (!o.quiet)
+        std::printf("valdane-content: %d movies (%d encoded, %d unchanged) in %.1f s\n",
+                    movies.movies, movies.made, movies.movies - movies.made, movieSecs);
+    return failures.empty() && audio.problems.empty() && movies.problems.empty() ? 0 : 1;
 }
 
 int Verify(const std::string& data, const std::string& contentDir) {
@@ -380,7 +394,7 @@ int Verify(const std::string& data, const std::string& contentDir) {
                                              n.rate, n.kind == 3);
             if (!why.empty()) v.Miss("'" + n.name + "': " + why);
             ++sounds;
-        } else if (n.kind != 1) {
+        } else if (n.kind != 1 && !kCoveredFamilies.count(n.family)) {
             ++pending;
         }
     }
@@ -422,15 +436,22 @@ int Verify(const std::string& data, const std::string& contentDir) {
             }
         }
     }
+    // Movies: every file the program opens plays, with pictures of a size and a duration.
+    size_t movies = 0;
+    for (const auto& f : NeededMovieFiles(contentDir, catalogue)) {
+        std::string why = CheckMovieFile(data + "/04/" + f);
+        if (!why.empty()) v.Miss("movie '" + f + "' " + why);
+        ++movies;
+    }
     for (const auto& d : CompareGeometry(contentDir + "/tables/countries.csv", art.map)) v.Miss(d);
 
     for (const auto& m : v.misses) std::fprintf(stderr, "miss: %s\n", m.c_str());
     int total = 0;
     for (auto& [f, n] : checked) total += n;
     std::printf(
-        "verify: %d pictures of %zu families and %zu sounds and music files checked, %zu "
-        "names needed (%zu of unfinished families not yet drawn), %zu miss(es)\n",
-        total, checked.size(), sounds, needed.size(), pending, v.misses.size());
+        "verify: %d pictures of %zu families, %zu sounds and music files and %zu movies "
+        "checked, %zu names needed (%zu of unfinished families not yet drawn), %zu miss(es)\n",
+        total, checked.size(), sounds, movies, needed.size(), pending, v.misses.size());
     return v.misses.empty() ? 0 : 1;
 }
 

@@ -115,6 +115,8 @@ std::vector<CNeededName> NeededNames(const CWorld& world) {
             n.family = "sounds", n.rate = res::kScriptEffectRate;
         else if (!n.entry && n.kind == static_cast<int>(res::EKind::Music))
             n.family = "music", n.rate = res::kMusicRate;
+        else if (!n.entry && n.kind == static_cast<int>(res::EKind::Movie))
+            n.family = "movies";
     for (int n = res::kSoundBank.first; n <= res::kSoundBank.last; ++n)
         out.push_back({static_cast<int>(res::EKind::Sound), res::EntryOf(res::kSoundBank, n), true,
                        "sounds", 0, 0, res::kSoundBankRates[n - res::kSoundBank.first]});
