@@ -86,11 +86,6 @@ void Countries(CRangeCheck& c, const CCountryList& read, int monthCount) {
 
 void Armies(CRangeCheck& c, const CArmyList& read, const CWarriorList& warriors) {
     const auto& table = c.m_Live.m_ArmyList.Records();
-    auto warrior = [&](int wid) {
-        for (const CWarrior& w : warriors.Records())
-            if (w.m_Id == wid) return true;
-        return false;
-    };
     for (size_t i = 0; i < read.Records().size() && !c.Failed(); ++i) {
         const CArmy& a = read.Records()[i];
         const CArmy& t = table[i];
@@ -109,7 +104,7 @@ void Armies(CRangeCheck& c, const CArmyList& read, const CWarriorList& warriors)
             c.Fail(Format("faction %d: state %d", id, a.m_State));
         for (int s = 0; s < CArmy::kSlots; ++s) {
             int m = a.m_Members[s];
-            if (m != 999 && !warrior(m))
+            if (m != 999 && !warriors.Find(m))
                 c.Fail(
                     Format("faction %d: slot %d holds warrior %d, who does not exist", id, s, m));
             for (int later = s + 1; later < CArmy::kSlots; ++later)
@@ -117,7 +112,7 @@ void Armies(CRangeCheck& c, const CArmyList& read, const CWarriorList& warriors)
                     c.Fail(Format("faction %d: warrior %d holds two slots", id, m));
         }
         for (int post : {a.m_Strategist, a.m_Domestic, a.m_Diplomat})
-            if (post != 999 && !warrior(post))
+            if (post != 999 && !warriors.Find(post))
                 c.Fail(Format("faction %d: a post is held by warrior %d, who does not exist", id,
                               post));
         for (int stock : a.m_Stock) c.Range(kind, id, "stock", stock, 0, INT_MAX);
@@ -127,11 +122,6 @@ void Armies(CRangeCheck& c, const CArmyList& read, const CWarriorList& warriors)
 
 void Warriors(CRangeCheck& c, const CWarriorList& read, const CArmyList& armies, int monthCount) {
     const auto& table = c.m_Live.m_WarriorList.Records();
-    auto faction = [&](int aid) {
-        for (const CArmy& a : armies.Records())
-            if (a.m_Id == aid) return true;
-        return false;
-    };
     const long long years = monthCount / 12;
     for (size_t i = 0; i < read.Records().size() && !c.Failed(); ++i) {
         const CWarrior& w = read.Records()[i];
@@ -164,7 +154,7 @@ void Warriors(CRangeCheck& c, const CWarriorList& read, const CArmyList& armies,
         c.Range(kind, id, "troop attack", w.m_TroopAttack, 0, kAbilityMax);
         c.Range(kind, id, "troop defence", w.m_TroopDefence, 0, kAbilityMax);
         c.Range(kind, id, "morale", w.m_Morale, 0, kMoraleMax);
-        if (w.m_Army != CWarrior::kFree && w.m_Army != CWarrior::kGone && !faction(w.m_Army))
+        if (w.m_Army != CWarrior::kFree && w.m_Army != CWarrior::kGone && !armies.Find(w.m_Army))
             c.Fail(Format("warrior %d serves faction %d, which does not exist", id, w.m_Army));
         for (int waza : w.m_Waza)
             if (waza != 0 && !c.m_Live.GetMazic(waza))

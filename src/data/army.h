@@ -62,6 +62,7 @@ class CArmyList {
     // The flag sheet "flag" (when a picture loader is given), then table 143.
     void Load(const CDataContext& ctx);
     CArmy* Find(int id) { return FindById(m_Records, id); }
+    const CArmy* Find(int id) const { return FindById(m_Records, id); }
     CArmy* FindByName(std::string_view name) { return FindByNameIn(m_Records, name); }
     void Release();
 

@@ -28,6 +28,10 @@ Record* FindById(std::vector<Record>& records, int id) {
         if (r.m_Id == id) return &r;
     return nullptr;
 }
+template <typename Record>
+const Record* FindById(const std::vector<Record>& records, int id) {
+    return FindById(const_cast<std::vector<Record>&>(records), id);
+}
 
 template <typename Record>
 Record* FindByNameIn(std::vector<Record>& records, std::string_view name) {

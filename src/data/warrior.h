@@ -75,6 +75,7 @@ class CWarriorList {
   public:
     void Load(const CDataContext& ctx);
     CWarrior* Find(int id) { return FindById(m_Records, id); }
+    const CWarrior* Find(int id) const { return FindById(m_Records, id); }
     CWarrior* FindByName(std::string_view name) { return FindByNameIn(m_Records, name); }
     void Release() { m_Records.clear(); }
 

@@ -161,8 +161,8 @@ struct CLayer {
 };
 
 // Reads "word value..." pairs; false with *why on an unknown word or a missing number.
-bool ParseLayer(const std::string& spec, CLayer& l, std::string* why) {
-    std::istringstream in(spec);
+bool ParseLayer(const std::string& layer, CLayer& l, std::string* why) {
+    std::istringstream in(layer);
     std::vector<std::string> t;
     for (std::string w; in >> w;) t.push_back(w);
     if (t.empty()) {
