@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "campaign/game_main.h"
 #include "data/war_tables.h"
+#include "war/war_setup.h"
 #include "war/war_state.h"
 
 namespace valdane {
@@ -33,6 +35,28 @@ TEST(WarTables, EncountersMatchEitherOrderAndTakeTheFirstNumber) {
     EXPECT_EQ(FindEncounter(BuiltInEncounters(), 0, 181), 240);
     ASSERT_EQ(BuiltInReinforcements().size(), static_cast<size_t>(kReinforcementEntries));
     EXPECT_EQ(BuiltInReinforcements()[22].warrior, 134);
+}
+
+TEST(WarState, PreparingAWarStartsFreshAndNamesTheAdvisor) {
+    CGameMain game;
+    ASSERT_TRUE(game.InitCampaign());
+    CWarState war;
+    war.m_SiegeActions = 3;
+    war.m_Reinforcement = 4;
+    war.SetListActive(EWarList::Player, 1, 0);
+    CArmy* player = game.GetArmy(0);
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(PrepareWar(game, war, 0, 1, 5, true, BattleKind::DragonBattle));
+    EXPECT_EQ(war.m_WarKind, 2);
+    EXPECT_EQ(war.m_PlayerDefends, 1);
+    EXPECT_EQ(war.m_SiegeActions, 0);
+    EXPECT_EQ(war.m_Reinforcement, -1);
+    EXPECT_TRUE(war.IsListActive(EWarList::Player, 1));
+    EXPECT_EQ(war.m_Advisor, player->m_Strategist != 999 ? player->m_Strategist : player->m_Ruler);
+    EXPECT_EQ(game.m_TargetCountry, game.GetCountry(5));
+    EXPECT_EQ(game.m_TargetArmy, game.GetArmy(1));
+    EXPECT_FALSE(PrepareWar(game, war, 0, 77, 5, false, BattleKind::FieldBattle));
+    EXPECT_EQ(war.m_WarKind, 2) << "a refused war changes nothing";
 }
 
 }  // namespace
