@@ -46,8 +46,8 @@ constexpr CPoint kFaceInFrame{4, 4};
 constexpr CPoint kLeftInfoPos{196, 46};
 constexpr CPoint kRightInfoPos{224, 196};
 // Inside an info frame: the name on the first line, the read-out on the second.
-constexpr CPoint kInfoNameAt{20, 22};
-constexpr CPoint kInfoValueAt{20, 46};
+constexpr CPoint kInfoNameAt{20, 31};
+constexpr CPoint kInfoValueAt{20, 51};
 constexpr CSize kInfoLine{184, 16};
 // Inside the message frame: the speaker's face and the text beside it.
 constexpr CPoint kMessageFaceAt{14, 13};
@@ -70,6 +70,20 @@ std::unique_ptr<CSurface> FaceOf(CGameMain& game, int warriorId) {
     const CWarrior* w = game.GetWarrior(warriorId);
     if (!w || w->m_Face == 999) return nullptr;
     return LoadSurface(Format("Face%03d", w->m_Face));
+}
+
+// The selected frame with a bright ring round it, so that the choice shows from afar: red
+// for the enemy the highlight rests on, gold for the player's warrior under the mouse.
+std::unique_ptr<CSurface> MarkFrame(Pixel16 ring) {
+    std::unique_ptr<CSurface> frame = LoadSurface("select_warrior_face_frame2");
+    if (!frame) return nullptr;
+    constexpr int kRing = 3;
+    int w = frame->Width(), h = frame->Height();
+    frame->FillRect({0, 0, w, kRing}, ring);
+    frame->FillRect({0, h - kRing, w, h}, ring);
+    frame->FillRect({0, 0, kRing, h}, ring);
+    frame->FillRect({w - kRing, 0, w, h}, ring);
+    return frame;
 }
 
 bool Siege(const CWarState& war) {
@@ -134,8 +148,10 @@ void CWarScene::BuildLayers() {
         m_Layers.SetHot(slot, RectAt(p, kFaceFrameW, kFaceFrameH),
                         PlayerFaceClickable(m_War, slot));
     }
-    m_Layers.SetImage(kLayerEnemyMark, "select_warrior_face_frame2", EnemyFacePos(0), false);
-    m_Layers.SetImage(kLayerPlayerMark, "select_warrior_face_frame2", PlayerFacePos(0), false);
+    m_Layers.SetImageSurface(kLayerEnemyMark, MarkFrame(Rgb565(232, 64, 40)), EnemyFacePos(0),
+                             false);
+    m_Layers.SetImageSurface(kLayerPlayerMark, MarkFrame(Rgb565(255, 214, 80)), PlayerFacePos(0),
+                             false);
     m_Layers.SetImage(kLayerLeftInfo, "select_warrior_left_info_frame", kLeftInfoPos);
     m_Layers.SetImage(kLayerRightInfo, "select_warrior_right_info_frame", kRightInfoPos);
     // There is no way out of a siege but through the siege itself.
