@@ -2,6 +2,7 @@
 
 #include "campaign/game_main.h"
 #include "core/format.h"
+#include "data/resource_names.h"
 #include "data/war_lines.h"
 #include "present/image_catalog.h"
 #include "present/main_wnd.h"
@@ -25,7 +26,7 @@ CRect Offset(CRect r, int dx, int dy) {
 CFaceToFaceScene::CFaceToFaceScene(CMainWnd* wnd, const CFighterPair& pair)
     : CScene(wnd), m_Pair(pair) {}
 
-std::unique_ptr<CSurface> CFaceToFaceScene::PrepareFrame(const char* name, CRect textArea,
+std::unique_ptr<CSurface> CFaceToFaceScene::PrepareFrame(std::string_view name, CRect textArea,
                                                          CPoint finalPos, int warriorId,
                                                          CPoint faceAt) const {
     std::unique_ptr<CSurface> frame = LoadSurface(name);
@@ -38,7 +39,7 @@ std::unique_ptr<CSurface> CFaceToFaceScene::PrepareFrame(const char* name, CRect
     // A warrior without a portrait simply shows an empty place.
     const CWarrior* w = m_Game ? m_Game->GetWarrior(warriorId) : nullptr;
     if (w && w->m_Face != 999) {
-        if (auto face = LoadSurface(Format("Face%03d", w->m_Face)))
+        if (auto face = LoadSurface(Format(res::kWarriorFace.pattern, w->m_Face)))
             FastCopy(*frame, faceAt.x, faceAt.y, *face, face->Rect(), false);
     }
     return frame;
@@ -52,14 +53,14 @@ bool CFaceToFaceScene::Enter(int, int) {
     m_EnemyStyle = enemy ? enemy->m_Dialogue : 0;
     m_Step = 0;
 
-    m_Background = LoadSurface("face_to_face_stage_bg");
+    m_Background = LoadSurface(res::kFaceToFaceStageBg);
     if (m_Background) m_Background->ClearColorKey();
     if (m_Background) {
         m_LeftFrame =
-            PrepareFrame("face_to_face_left_frame", kLeftTextArea, {kLeftPos.left, kLeftPos.top},
+            PrepareFrame(res::kFaceToFaceLeftFrame, kLeftTextArea, {kLeftPos.left, kLeftPos.top},
                          m_Pair.enemyWarrior, kEnemyFaceAt);
         m_RightFrame =
-            PrepareFrame("face_to_face_right_frame", kRightTextArea,
+            PrepareFrame(res::kFaceToFaceRightFrame, kRightTextArea,
                          {kRightPos.left, kRightPos.top}, m_Pair.playerWarrior, kPlayerFaceAt);
     }
     if (!m_Background || !m_LeftFrame || !m_RightFrame) {

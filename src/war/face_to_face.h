@@ -5,6 +5,7 @@
 // into the tactic screen. It changes nothing in the war.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/geometry.h"
 #include "present/scene.h"
@@ -37,7 +38,7 @@ class CFaceToFaceScene final : public CScene {
     static constexpr CRect kPlayerLineRect{126, 319, 496, 491};
 
   private:
-    std::unique_ptr<CSurface> PrepareFrame(const char* name, CRect textArea, CPoint finalPos,
+    std::unique_ptr<CSurface> PrepareFrame(std::string_view name, CRect textArea, CPoint finalPos,
                                            int warriorId, CPoint faceAt) const;
     void Speak(const std::string& big5, CRect rect);
 

@@ -3,6 +3,7 @@
 #include "campaign/game_main.h"
 #include "core/big5_literal.h"
 #include "core/format.h"
+#include "data/resource_names.h"
 #include "data/war_lines.h"
 #include "data/war_tables.h"
 #include "platform/font.h"
@@ -69,13 +70,13 @@ CRect Union(const CRect& a, const CRect& b) {
 std::unique_ptr<CSurface> FaceOf(CGameMain& game, int warriorId) {
     const CWarrior* w = game.GetWarrior(warriorId);
     if (!w || w->m_Face == 999) return nullptr;
-    return LoadSurface(Format("Face%03d", w->m_Face));
+    return LoadSurface(Format(res::kWarriorFace.pattern, w->m_Face));
 }
 
 // The selected frame with a bright ring round it, so that the choice shows from afar: red
 // for the enemy the highlight rests on, gold for the player's warrior under the mouse.
 std::unique_ptr<CSurface> MarkFrame(Pixel16 ring) {
-    std::unique_ptr<CSurface> frame = LoadSurface("select_warrior_face_frame2");
+    std::unique_ptr<CSurface> frame = LoadSurface(res::kSelectWarriorFaceFrame2);
     if (!frame) return nullptr;
     constexpr int kRing = 3;
     int w = frame->Width(), h = frame->Height();
@@ -110,7 +111,7 @@ bool CWarScene::Enter(int, int) {
     m_MainWnd->SetTimerInterval(10);
     EnterWar(*m_Game, m_War, BuiltInReinforcements());
 
-    m_Background = LoadSurface("select_warrior_stage_bg");
+    m_Background = LoadSurface(res::kSelectWarriorStageBg);
     if (!m_Background) return false;
     BuildLayers();
 
@@ -131,8 +132,8 @@ void CWarScene::BuildLayers() {
     for (int slot = 0; slot < CWarState::kListSize; ++slot) {
         CPoint e = EnemyFacePos(slot);
         CPoint p = PlayerFacePos(slot);
-        m_Layers.SetImage(kLayerEnemyFrame + slot, "select_warrior_face_frame", e);
-        m_Layers.SetImage(kLayerPlayerFrame + slot, "select_warrior_face_frame", p);
+        m_Layers.SetImage(kLayerEnemyFrame + slot, res::kSelectWarriorFaceFrame, e);
+        m_Layers.SetImage(kLayerPlayerFrame + slot, res::kSelectWarriorFaceFrame, p);
         const CWarEntry& enemy = m_War.m_EnemyList[static_cast<size_t>(slot)];
         const CWarEntry& player = m_War.m_PlayerList[static_cast<size_t>(slot)];
         if (auto face = FaceOf(*m_Game, enemy.warrior)) {
@@ -152,14 +153,14 @@ void CWarScene::BuildLayers() {
                              false);
     m_Layers.SetImageSurface(kLayerPlayerMark, MarkFrame(Rgb565(255, 214, 80)), PlayerFacePos(0),
                              false);
-    m_Layers.SetImage(kLayerLeftInfo, "select_warrior_left_info_frame", kLeftInfoPos);
-    m_Layers.SetImage(kLayerRightInfo, "select_warrior_right_info_frame", kRightInfoPos);
+    m_Layers.SetImage(kLayerLeftInfo, res::kSelectWarriorLeftInfoFrame, kLeftInfoPos);
+    m_Layers.SetImage(kLayerRightInfo, res::kSelectWarriorRightInfoFrame, kRightInfoPos);
     // There is no way out of a siege but through the siege itself.
-    if (!Siege(m_War) && m_Layers.SetImage(kLayerExit, "select_warrior_exit", kExitPos)) {
+    if (!Siege(m_War) && m_Layers.SetImage(kLayerExit, res::kSelectWarriorExit, kExitPos)) {
         CRect r = m_Layers.ImageRect(kLayerExit);
         m_Layers.SetHot(kHotExit, r);
     }
-    m_Layers.SetImage(kLayerMessage, "message_frame", kMessagePos);
+    m_Layers.SetImage(kLayerMessage, res::kMessageFrame, kMessagePos);
     if (auto face = FaceOf(*m_Game, m_War.m_Advisor))
         m_Layers.SetImageSurface(kLayerAdvisorFace, std::move(face),
                                  Add(kMessagePos, kMessageFaceAt), true, false);
@@ -250,8 +251,17 @@ void CWarScene::ShowPlayerReadout() {
                      DT_LEFT | DT_SINGLELINE);
 }
 
+bool CWarScene::EndIfStalled() {
+    int won = StalledWarWon(m_War);
+    if (won < 0) return false;
+    m_Done = true;
+    StopWarMusic();
+    EndWar(this, won, 0);
+    return true;
+}
+
 void CWarScene::AdvanceHighlight() {
-    if (m_Done) return;
+    if (m_Done || EndIfStalled()) return;
     int next = NextEnemyHighlight(m_War, m_EnemyHighlight);
     if (next == m_EnemyHighlight) return;
     CRect dirty = m_Layers.ImageRect(kLayerEnemyMark);
@@ -340,7 +350,7 @@ void CWarScene::FixPair(int playerSlot) {
     }
     if (encounter == kMovieEncounter && m_Game->m_PlayMovies) {
         const CImageCatalog* catalog = GameCatalog();
-        OpenMovie(catalog ? catalog->FindMovie("move00") : std::string());
+        OpenMovie(catalog ? catalog->FindMovie(res::kMovieMove00) : std::string());
         if (MovieOpened()) {
             m_MovieEncounter = encounter;
             m_MoviePair = pair;

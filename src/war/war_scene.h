@@ -44,6 +44,7 @@ class CWarScene final : public CScene {
 
   private:
     void BuildLayers();
+    bool EndIfStalled();
     void AdvanceHighlight();
     void ShowEnemyReadout();
     void ShowPlayerReadout();

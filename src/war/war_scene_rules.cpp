@@ -217,6 +217,19 @@ CBattleResult SiegeStartResult(const CWarState& war, int playerSlot, int enemySl
 
 void SetSiegeMorale(CWarrior& castleWarrior) { castleWarrior.m_Morale = 30 + Rand() % 12; }
 
+int StalledWarWon(const CWarState& war) {
+    bool enemy = NextEnemyHighlight(war, -1) >= 0;
+    bool player = false;
+    for (int slot = 0; slot < CWarState::kListSize; ++slot)
+        player = player || PlayerFaceClickable(war, slot);
+    if (war.m_WarKind == static_cast<int>(BattleKind::CastleAssault))
+        return enemy && player ? -1 : (war.m_PlayerBesieges ? 1 : 0);
+    if (war.m_WarKind == static_cast<int>(BattleKind::FieldBattle) && war.m_PlayerDefends == 1 &&
+        !enemy)
+        return 1;
+    return -1;
+}
+
 EWarExit ExitWar(CWarState& war) {
     if (war.SpecialEnemy() || war.m_PlayerDefends == 0 ||
         war.m_WarKind != static_cast<int>(BattleKind::FieldBattle))

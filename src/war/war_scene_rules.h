@@ -88,6 +88,13 @@ CBattleResult SiegeStartResult(const CWarState& war, int playerSlot, int enemySl
 // The castle warrior's morale at the start of a siege: 30 + rand() % 12.
 void SetSiegeMorale(CWarrior& castleWarrior);
 
+// A war screen on which no pair can be fixed any more would wait for ever: the enemy has
+// nobody left to send against the player's own country, or a siege (which has no exit)
+// lacks a warrior on one side. Such a war ends at once; the result is the m_WarWon it ends
+// with (1 when the defended country's attackers are spent; for a siege m_PlayerBesieges,
+// as when a siege runs out), -1 while a pair can still be fixed.
+int StalledWarWon(const CWarState& war);
+
 // What the exit button does.
 enum class EWarExit {
     EndWar,          // the war is over: m_WarWon 0, m_CastleTaken 0, back to the map

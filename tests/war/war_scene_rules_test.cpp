@@ -299,6 +299,32 @@ TEST_F(WarSceneRules, AnEncounterPlaysOnceAndOnlyAsTheFirstMatch) {
     EXPECT_EQ(TakeEncounter(game, table, 2, 1), 0);
 }
 
+TEST(WarSceneStall, AScreenWithNoPairLeftEndsTheWar) {
+    struct {
+        int kind, defends, besieges;
+        bool enemyFights, playerFights;
+        int won;
+    } cases[] = {
+        {0, 1, 0, false, true, 1},                               // the invaders are spent
+        {0, 1, 0, true, true, -1},  {0, 0, 0, false, true, -1},  // the exit is still there
+        {0, 0, 0, true, false, -1}, {2, 1, 0, false, true, -1},
+        {1, 0, 1, true, false, 1},  // a siege without a warrior ends as one that ran out
+        {1, 1, 0, false, true, 0},  {1, 1, 0, true, true, -1},
+        {1, 0, 1, true, true, -1},
+    };
+    for (const auto& c : cases) {
+        CWarState war =
+            Lines({{10, c.enemyFights ? 100 : 0, 1}}, {{20, c.playerFights ? 100 : 0, 1}});
+        war.m_WarKind = c.kind;
+        war.m_PlayerDefends = c.defends;
+        war.m_PlayerBesieges = c.besieges;
+        if (c.kind == 1 && !c.besieges && !c.playerFights) war.m_PlayerList[0].warrior = 999;
+        if (c.kind == 1 && c.besieges && !c.enemyFights) war.m_EnemyList[0].warrior = 999;
+        EXPECT_EQ(StalledWarWon(war), c.won)
+            << c.kind << c.defends << c.enemyFights << c.playerFights;
+    }
+}
+
 TEST(WarSceneSiege, TheCastlesWarriorHoldsTheWalls) {
     CWarState war = Lines({{10, 100, 1}, {11, 70, 1}}, {{20, 300, 0}, {21, 250, 1}});
     war.m_WarKind = 1;

@@ -290,6 +290,15 @@ TEST_F(WarSceneTest, TheExitOfAnInvasionEndsTheWar) {
     EXPECT_FALSE(WarMusicPlaying());
 }
 
+TEST_F(WarSceneTest, ADefendedWarWhoseInvadersAreSpentEndsWon) {
+    for (int i = 0; i < 5; ++i) Soldiers(200 + i, 0);
+    Start(true, BattleKind::FieldBattle);
+    f.wnd.OnIdle();
+    EXPECT_EQ(War(), nullptr);
+    EXPECT_EQ(game.m_WarWon, 1);
+    EXPECT_EQ(game.m_CastleTaken, 0);
+}
+
 TEST_F(WarSceneTest, TheExitOfADefendedFieldWarFallsBackOnTheCastle) {
     game.GetCountry(country)->m_Barrier = 3;
     Start(true, BattleKind::FieldBattle);
