@@ -269,9 +269,35 @@ TEST_F(WarSceneTest, WithoutAScriptSceneTheEncounterCountsAsPlayed) {
     EXPECT_EQ(FaceToFace()->Pair().enemyWarrior, 29);
 }
 
+TEST_F(WarSceneTest, TheEnemyChallengesFirstAlsoWhenHeInvaded) {
+    Start(true, BattleKind::FieldBattle);
+    int enemySlot = War()->EnemyHighlight();
+    Click(PlayerFace(0));
+    ASSERT_NE(FaceToFace(), nullptr);
+    EXPECT_EQ(FaceToFace()->EnemyLine(), Line(EWarLine::Challenge, 200 + enemySlot));
+    Click({300, 300});
+    EXPECT_EQ(FaceToFace()->PlayerLine(), Line(EWarLine::Answer, 100));
+}
+
+TEST_F(WarSceneTest, MissingPicturesRefuseTheScreensButAMissingFaceIsLeftOut) {
+    game.GetWarrior(100)->m_Face = 997;  // no such picture
+    Start(false, BattleKind::FieldBattle);
+    Click(PlayerFace(0));
+    ASSERT_NE(FaceToFace(), nullptr);
+
+    CImageCatalog empty;
+    SetGameCatalog(&empty);
+    CWarScene war(&f.wnd);
+    EXPECT_FALSE(war.Enter(4, 0));
+    war.Leave(0);
+    CFaceToFaceScene meeting(&f.wnd, FaceToFace()->Pair());
+    EXPECT_FALSE(meeting.Enter(4, 0));
+}
+
 TEST_F(WarSceneTest, ADragonWarGoesStraightToTheTacticScreen) {
     Start(true, BattleKind::DragonBattle);
     EXPECT_EQ(WarMusicFile(), kData + "03/009.dat");
+    EXPECT_EQ(War()->EnemyReadout(), Format("ＨＰ　　　%4d"_b5, 250));
     Click(PlayerFace(3));
     EXPECT_EQ(War(), nullptr);
     EXPECT_EQ(FaceToFace(), nullptr);
@@ -288,6 +314,31 @@ TEST_F(WarSceneTest, TheExitOfAnInvasionEndsTheWar) {
     EXPECT_EQ(game.m_CastleTaken, 0);
     EXPECT_EQ(game.GetCountry(country)->m_Weather, 0);
     EXPECT_FALSE(WarMusicPlaying());
+}
+
+TEST_F(WarSceneTest, AnInvadedFactionWithNobodyLeftIsBesiegedAtOnce) {
+    for (int i = 0; i < 5; ++i) Soldiers(200 + i, 0);
+    game.GetCountry(country)->m_Barrier = 25;
+    Start(false, BattleKind::FieldBattle);
+    CWarState& war = TheWar();
+    EXPECT_EQ(war.m_WarKind, 1);
+    EXPECT_EQ(war.m_PlayerBesieges, 1);
+    EXPECT_FALSE(War()->ExitShown());
+    EXPECT_EQ(War()->EnemyReadout(), Format("城防禦力　%4d"_b5, 9999));
+    EXPECT_EQ(War()->MessageShown(), Line(EWarLine::GreetSiegeAttack, war.m_Advisor));
+    // Every warrior in the castle stands on the walls, troops or not.
+    int seen = 0;
+    for (int i = 0; i < 5; ++i) {
+        f.wnd.OnIdle();
+        seen |= 1 << War()->EnemyHighlight();
+    }
+    EXPECT_EQ(seen, 0x1F);
+    int castle = 200 + War()->EnemyHighlight();
+    game.GetWarrior(castle)->m_Morale = 0;
+    Click(PlayerFace(1));
+    EXPECT_EQ(War(), nullptr);
+    EXPECT_GE(game.GetWarrior(castle)->m_Morale, 30);
+    EXPECT_LE(game.GetWarrior(castle)->m_Morale, 41);
 }
 
 TEST_F(WarSceneTest, ADefendedWarWhoseInvadersAreSpentEndsWon) {
