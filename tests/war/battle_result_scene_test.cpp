@@ -209,7 +209,9 @@ TEST_F(ResultScene, AnAttackAssaultsTheCastleAndTheDefenderWaitsForAClick) {
     EXPECT_EQ(s->LastSoundBank(), 0);
     Click(10, 10);  // ignored while the choice blinks
     EXPECT_EQ(f.wnd.CurrentScene(), s);
-    Ticks(CBattleResultScene::kBlinkRepaints);
+    Ticks(2);
+    Shot("result_siege_attack_chosen");
+    Ticks(CBattleResultScene::kBlinkRepaints - 2);
     EXPECT_TRUE(ResultSceneGone());
     EXPECT_TRUE(SceneIs(MakeBattleScene(&f.wnd, CBattleOrder{})));
     EXPECT_EQ(TheWar().m_SiegeActions, 3);
