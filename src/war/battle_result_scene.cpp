@@ -136,9 +136,16 @@ bool CBattleResultScene::Enter(int, int) {
     m_Layers.SetImage(kLayerMenuMark, res::kTacticMark, {0, 0}, false);
     m_Layers.SetImage(kLayerMessage, res::kMessageFrame, kMessageAt);
     for (int side = 0; side < 2; ++side)
-        if (const CWarrior* w = Warrior(side))
-            m_Layers.SetImage(kLayerFace0 + side, res::NameOf(res::kWarriorFace, w->m_Face),
+        if (const CWarrior* w = Warrior(side)) {
+            int face = w->m_Face;
+            // A dragon shows the face the battle showed for its kind (warrior id - 289).
+            if (side == 0 && m_Result.kind == BattleKind::DragonBattle) {
+                int kind = w->m_Id - 289;
+                face = res::DragonFace(kind >= 1 && kind <= 6 ? kind : 1);
+            }
+            m_Layers.SetImage(kLayerFace0 + side, res::NameOf(res::kWarriorFace, face),
                               kFaceAt[side], true, false);
+        }
     if (const CWarrior* advisor = m_Game ? m_Game->GetWarrior(war.m_Advisor) : nullptr)
         m_Layers.SetImage(kLayerAdvisorFace, res::NameOf(res::kWarriorFace, advisor->m_Face),
                           {kMessageAt.x + 14, kMessageAt.y + 13}, true, false);
