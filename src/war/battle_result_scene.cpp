@@ -177,6 +177,7 @@ bool CBattleResultScene::Enter(int, int) {
 
 bool CBattleResultScene::Leave(int flag) {
     m_Layers.Clear();
+    if (m_MainWnd) m_MainWnd->SetTimerInterval(kWarTimerMs);
     return CScene::Leave(flag);
 }
 

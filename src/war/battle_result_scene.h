@@ -29,8 +29,10 @@ class CBattleResultScene : public CScene {
     enum EMenuItem { kMenuAttack = 0, kMenuPersuade = 1, kMenuRetreat = 2, kMenuItems = 3 };
     // How long the chosen item blinks before its action runs.
     static constexpr int kBlinkRepaints = 20;
-    // The scene's repaint pace.
+    // The scene's repaint pace, and the war screens' pace it leaves behind (the tactic screen
+    // of a rematch runs at the pace the war screen set).
     static constexpr int kTimerMs = 50;
+    static constexpr int kWarTimerMs = 10;
 
     CBattleResultScene(CMainWnd* wnd, const CBattleResult& result);
     ~CBattleResultScene() override;
