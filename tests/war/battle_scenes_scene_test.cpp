@@ -149,6 +149,7 @@ class BattleScenes : public ::testing::Test {
         ASSERT_TRUE(f.wnd.SetScene(MakeBattleScene(&f.wnd, order), 4, 0));
         ASSERT_NE(Current(), nullptr);
         EXPECT_TRUE(Current()->Running());
+        WriteShot(f.wnd, shot + "_start");
         ASSERT_TRUE(RunToEnd(shotTick, shot));
         // The result scene's factory took over.
         ASSERT_NE(f.wnd.CurrentScene(), nullptr);
@@ -238,6 +239,13 @@ TEST_F(BattleScenes, AnnouncementWaitsTwoSecondsAndDropsTheClicksOfTheWait) {
     for (int y = 380; y < 400; ++y)
         for (int x = 0; x < 640; ++x) white += shown.At(x, y) == Rgb565(255, 255, 255);
     EXPECT_GT(white, 20);
+    // The battle ticks at its own period from then on.
+    CMessage m;
+    f.clock.Set(f.clock.Millis() + kBattleTickMs - 1);
+    EXPECT_FALSE(f.queue.Peek(m, false));
+    f.clock.Set(f.clock.Millis() + 1);
+    ASSERT_TRUE(f.queue.Peek(m, false));
+    EXPECT_EQ(m.message, WM_TIMER);
 }
 
 TEST_F(BattleScenes, ATechniqueMovieHoldsTheBattleUntilAClickStopsIt) {
@@ -289,6 +297,21 @@ TEST_F(BattleScenes, TheMeleeLoopsTheBattleMusicOfTheKind) {
         EXPECT_EQ(file.substr(file.size() - 10), c.music);
         EXPECT_TRUE(scene->Host().MusicPlaying());
         ASSERT_TRUE(RunToEnd());
+    }
+}
+
+TEST_F(BattleScenes, AnOrderWithoutWarriorsEndsQuietlyAndHandsOver) {
+    for (BattleKind kind :
+         {BattleKind::FieldBattle, BattleKind::CastleAssault, BattleKind::DragonBattle}) {
+        CBattleOrder o;
+        o.kind = kind;
+        o.tactic[0] = o.tactic[1] = Tactic::SpecialWaza;
+        o.waza[0] = o.waza[1] = 5000;
+        o.terrain = 77;
+        o.weather = -3;
+        ASSERT_TRUE(f.wnd.SetScene(MakeBattleScene(&f.wnd, o), 4, 0));
+        EXPECT_TRUE(RunToEnd());
+        EXPECT_EQ(Current(), nullptr);
     }
 }
 
