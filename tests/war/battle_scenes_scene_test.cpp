@@ -22,6 +22,7 @@
 #include "present/pack_entry_images.h"
 #include "present/window_fixtures.h"
 #include "war/battle_scenes.h"
+#include "war/war_music.h"
 #include "war/war_scenes.h"
 
 namespace valdane {
@@ -114,6 +115,7 @@ class BattleScenes : public ::testing::Test {
         f.wnd.SetGame(m_Game.get());
     }
     void TearDown() override {
+        StopWarMusic();
         ReleaseMovie();
         SetGameCatalog(nullptr);
     }
@@ -225,6 +227,7 @@ TEST_F(BattleScenes, DragonBattleRunsToItsEnd) {
 TEST_F(BattleScenes, AnnouncementWaitsTwoSecondsAndDropsTheClicksOfTheWait) {
     CBattleOrder o = FieldOrder(*m_Game, true);
     Prepare(*m_Game, o, 50, 50);
+    PlayWarMusic(kData + "/03/015.dat");
     std::uint32_t before = f.clock.Millis();
     ASSERT_TRUE(f.wnd.SetScene(MakeBattleScene(&f.wnd, o), 4, 0));
     CBattleScene* scene = Current();
@@ -232,6 +235,8 @@ TEST_F(BattleScenes, AnnouncementWaitsTwoSecondsAndDropsTheClicksOfTheWait) {
     EXPECT_EQ(scene->Host().AnnouncementsWaited(), 1);
     EXPECT_GE(f.clock.Millis() - before, 2000u);
     EXPECT_EQ(f.wnd.m_MinMouseTime, f.clock.Millis());
+    // The war's music goes on through the technique phase.
+    EXPECT_NE(WarMusicFile(), "");
     // The frame shown during the wait carries the technique's name in the band under the
     // field: white text on the panel.
     const CSurface& shown = scene->Engine().BackBuffer();
@@ -287,6 +292,7 @@ TEST_F(BattleScenes, TheMeleeLoopsTheBattleMusicOfTheKind) {
         o.warrior[0] = c.side0;
         o.walls[0] = o.walls[1] = o.walls[2] = 40;
         Prepare(*m_Game, o, 50, 50);
+        PlayWarMusic(kData + "/03/015.dat");
         auto owned = MakeBattleSceneOf(&f.wnd, o, &mixer);
         CBattleScene* scene = owned.get();
         ASSERT_TRUE(f.wnd.SetScene(std::move(owned), 4, 0));
@@ -296,6 +302,7 @@ TEST_F(BattleScenes, TheMeleeLoopsTheBattleMusicOfTheKind) {
         SCOPED_TRACE(file);
         EXPECT_EQ(file.substr(file.size() - 10), c.music);
         EXPECT_TRUE(scene->Host().MusicPlaying());
+        EXPECT_EQ(WarMusicFile(), "");  // the war's music gave way
         ASSERT_TRUE(RunToEnd());
     }
 }
