@@ -4,9 +4,11 @@
 // scene. Set VALDANE_BATTLE_SHOTS to a folder to get a PNG of a frame of each battle.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battle/battle_engine.h"
 #include "campaign/game_main.h"
@@ -93,12 +95,13 @@ CBattleResult Headless(CDataFolders& folders, const CBattleOrder& order, int sol
     return engine.Leave();
 }
 
+// The screen as shown, with a movie on top.
 void WriteShot(CMainWnd& wnd, const std::string& name) {
     const char* dir = std::getenv("VALDANE_BATTLE_SHOTS");
     if (!dir || !*dir) return;
-    CSurface& b = wnd.BackBuffer();
+    std::vector<std::uint16_t> screen = wnd.Display().Composite();
     std::string path = std::string(dir) + "/" + name + ".png";
-    EXPECT_TRUE(WritePng565(path.c_str(), b.Row(0), b.Width(), b.Height())) << path;
+    EXPECT_TRUE(WritePng565(path.c_str(), screen.data(), 640, 480)) << path;
 }
 
 class BattleScenes : public ::testing::Test {
@@ -262,6 +265,12 @@ TEST_F(BattleScenes, ATechniqueMovieHoldsTheBattleUntilAClickStopsIt) {
     CBattleScene* scene = Current();
     ASSERT_NE(scene, nullptr);
     ASSERT_TRUE(scene->Host().MoviePlaying());
+    if (std::getenv("VALDANE_BATTLE_SHOTS")) {
+        auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(800))
+            f.queue.Pump();
+        WriteShot(f.wnd, "movie");
+    }
     EXPECT_EQ(scene->Host().AnnouncementsWaited(), 0);
     int frames = scene->Engine().FrameCount();
     Tick();
