@@ -1,8 +1,10 @@
 // One timer tick of the field battle scene in the middle of a 1000 against 1000 melee, with
 // the built art: the update, the composition into the battle's back buffer, the copy into the
-// window's and the presentation on a screen in memory.
+// window's and the presentation on a screen in memory; and the ticks of a technique phase.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -129,6 +131,40 @@ void BM_FieldBattleSceneTick(benchmark::State& bench) {
 BENCHMARK(BM_FieldBattleSceneTick)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The mean and the longest tick of the scene through a whole technique phase at 1000 against
+// 1000 (the first frames of the effect to the end of the pan into the melee), from a new
+// scene every time: each iteration's time is the phase's mean tick.
+void BM_TechniquePhaseSceneTick(benchmark::State& bench) {
+    CSceneFixture f;
+    if (!f.ok) return bench.SkipWithError("no built data: build valdane_content first");
+    double longest = 0;
+    int ticks = 0;
+    for (auto _ : bench) {
+        GameRandom().SetState(1);
+        CBattleScene* scene = f.Start(true);
+        double total = 0;
+        ticks = 0;
+        while (scene->Engine().State().m_WazaPhase < 2 && ticks < 5000) {
+            auto start = std::chrono::steady_clock::now();
+            scene->OnTimer(1);
+            double s =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            total += s;
+            longest = std::max(longest, s);
+            ++ticks;
+        }
+        bench.SetIterationTime(ticks ? total / ticks : 0);
+    }
+    bench.counters["phase_ticks"] = ticks;
+    bench.counters["longest_us"] = longest * 1e6;
+}
+BENCHMARK(BM_TechniquePhaseSceneTick)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 }  // namespace
