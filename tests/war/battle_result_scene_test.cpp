@@ -213,7 +213,9 @@ TEST_F(ResultScene, AnAttackAssaultsTheCastleAndTheDefenderWaitsForAClick) {
     Shot("result_siege_attack_chosen");
     Ticks(CBattleResultScene::kBlinkRepaints - 2);
     EXPECT_TRUE(ResultSceneGone());
-    EXPECT_TRUE(SceneIs(MakeBattleScene(&f.wnd, CBattleOrder{})));
+    CBattleOrder assault;
+    assault.kind = BattleKind::CastleAssault;
+    EXPECT_TRUE(SceneIs(MakeBattleScene(&f.wnd, assault)));
     EXPECT_EQ(TheWar().m_SiegeActions, 3);
 
     // Defending our castle there is no menu: a click starts the next assault.
