@@ -164,8 +164,13 @@ bool CGameApp::InitInstance() {
     SetSoundSwitch(&m_Game.m_MusicOn);
     LoadSoundBanks(m_Game.Paths().m_SoundPath);
 
-    // 6. The first scene.
-    m_MainWnd->SetScene(CreateFirstScene(m_MainWnd.get()), 1, 0);
+    // 6. The first scene: the title, or the map when the command line asks for it.
+    InstallMapScreens();
+    bool launchOk = true;
+    std::unique_ptr<CScene> first =
+        MapLaunchScene(m_Game, m_MainWnd.get(), m_Options.map, launchOk);
+    if (!launchOk) return false;
+    m_MainWnd->SetScene(first ? std::move(first) : CreateFirstScene(m_MainWnd.get()), 1, 0);
 
     // 7. Shown once.
     m_MainWnd->Present(nullptr);

@@ -8,13 +8,15 @@
 // (how the picture fills the screen; also the setting "Scaling"), --headless (SDL's dummy
 // video and audio: tests and tools), --screenshot FILE (the last picture shown is written as
 // a 640 x 480 PNG when the program ends, whatever ended it), --catalogue FILE (a picture
-// catalogue table in place of the program's own). Alt+Enter switches full screen.
+// catalogue table in place of the program's own), --new FACTION and --load SLOT (start on
+// the strategy map: app/map_launch.h). Alt+Enter switches full screen.
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/data_folders.h"
+#include "app/map_launch.h"
 #include "campaign/game_main.h"
 #include "platform/display.h"
 #include "platform/message_queue.h"
@@ -34,6 +36,7 @@ struct CLaunchOptions {
     bool headless = false;
     std::string screenshot;
     std::string catalogue;
+    CMapLaunch map;  // --new FACTION, --load SLOT
 };
 
 // Why a screenshot could not be written to path (its folder missing or read-only, a folder

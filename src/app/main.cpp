@@ -21,7 +21,10 @@ int main(int argc, char** argv) {
         .Text("screenshot", "FILE", o.screenshot,
               "write the last picture shown as a PNG when the program ends")
         .Text("catalogue", "FILE", o.catalogue,
-              "read the picture catalogue from FILE instead of the built-in table");
+              "read the picture catalogue from FILE instead of the built-in table")
+        .Number("new", "FACTION", o.map.newFaction, 0, 39,
+                "start a new campaign on the map as faction FACTION")
+        .Number("load", "SLOT", o.map.loadSlot, 0, 4, "resume the campaign saved in slot SLOT");
     if (auto exit = options.ParseOrExit(argc, argv)) return *exit;
     if (o.scale) o.windowed = true;
 
