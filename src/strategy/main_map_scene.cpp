@@ -941,11 +941,11 @@ void CMainMapScene::DefaultCommandClick(int x, int y) {
         return;
     }
     int id = menu.IdAt(HitMenuItem(x, y));
-    if (id == kEndCommands) {
-        EndCommandPhase();
-    } else if (menu.kind == kTradeMenu || menu.kind == kConspiracyMenu) {
+    bool monthMenu = menu.kind % 1000 == 0 && menu.kind >= kTaxMenu && menu.kind <= kPersonnelMenu;
+    bool subMenu = menu.kind == kTradeMenu || menu.kind == kConspiracyMenu;
+    if (subMenu) {
         if (id >= 0) OpenCommandMenu(menu.kind == kTradeMenu ? kTaxMenu : kDiplomacyMenu);
-    } else if (menu.kind % 1000 == 0 && menu.kind >= kTaxMenu && menu.kind <= kPersonnelMenu) {
+    } else if (monthMenu && id != kEndCommands) {
         OpenCommandMenu(menu.kind);
     } else {
         EndCommandPhase();

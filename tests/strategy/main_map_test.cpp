@@ -380,8 +380,11 @@ TEST(PostWarReport, OwnershipAndMessages) {
         EXPECT_EQ(game.m_NewsQueue.Count(), c.messages) << c.name;
         EXPECT_EQ(enemy->IsDestroyed(), c.captives) << c.name;
         if (c.captives) {
-            for (int id : enemy->m_Members)
-                if (CWarrior* w = game.GetWarrior(id)) EXPECT_EQ(w->m_Army, 40) << c.name;
+            for (int id : enemy->m_Members) {
+                if (CWarrior* w = game.GetWarrior(id)) {
+                    EXPECT_EQ(w->m_Army, 40) << c.name;
+                }
+            }
         }
         EXPECT_FALSE(player->IsDestroyed()) << c.name;
     }
@@ -452,6 +455,114 @@ TEST_F(MainMapTest, AfterAWarTheRulerBroughtTheTurnGoesOn) {
     EXPECT_EQ(game.m_MapPhase, 0);
     EXPECT_EQ(game.m_CommandMenu.count, 0) << "no menu rebuilt";
     EXPECT_EQ(game.GetCountry(mine)->m_Owner, 0);
+}
+
+TEST_F(MainMapTest, HeldButtonsRunThroughTheAnnouncements) {
+    Enter();
+    CMainMapScene* map = Map();
+    auto queue = [&](int n, std::uint32_t duration) {
+        game.m_NewsQueue.Clear();
+        for (int i = 0; i < n; ++i) {
+            CNews news;
+            news.m_Text = Format("held %d", i);
+            news.m_QueuedAt = f.clock.Millis();
+            news.m_Duration = duration;
+            game.m_NewsQueue.Add(std::move(news));
+        }
+    };
+    // The right button held: ShowNews passes even the ones that wait for a click.
+    queue(3, 0);
+    PostLate(WM_RBUTTONDOWN, 10, 10);
+    map->ShowNews(game.m_NewsQueue);
+    EXPECT_TRUE(game.m_NewsQueue.IsEmpty());
+    EXPECT_FALSE(f.source.TimedOut());
+    map->OnRButtonUp(10, 10);
+
+    // The left button held: the idle calls move the timed announcements of phase 1 on; one
+    // that waits for a click still waits.
+    queue(2, 3000);
+    map->StartNewsPhase(game.m_NewsQueue);
+    map->OnLButtonDown(0, 0);  // the first click moves on by itself
+    EXPECT_EQ(game.m_NewsQueue.Count(), 1);
+    f.wnd.OnIdle();
+    EXPECT_TRUE(game.m_NewsQueue.IsEmpty()) << "held";
+    map->OnLButtonUp(0, 0);
+    queue(2, 3000);
+    map->StartNewsPhase(game.m_NewsQueue);
+    f.wnd.OnIdle();
+    EXPECT_EQ(game.m_NewsQueue.Count(), 2) << "released, and the time not up";
+}
+
+TEST_F(MainMapTest, LosingTheLastCountryInAWarEndsTheGameAfterTheReport) {
+    int mine = CountryOf(0);
+    ASSERT_GE(mine, 0);
+    for (CCountry& k : game.m_CountryList.Records())
+        if (k.m_Owner == 0 && k.m_Id != mine) k.m_Owner = 999;
+    game.m_TargetCountry = game.GetCountry(mine);
+    game.m_TargetArmy = game.GetArmy(1);
+    TheWar().m_PlayerDefends = 1;
+    game.m_FromWar = 1;
+    game.m_WarWon = 0;
+    game.m_CastleTaken = 1;
+    bool ended = false;
+    MapHooks().endingScene = [&](CMainWnd* wnd) {
+        ended = true;
+        return std::make_unique<CScene>(wnd);
+    };
+    Enter();
+    EXPECT_EQ(game.GetCountry(mine)->m_Owner, 1);
+    EXPECT_EQ(game.m_MapPhase, 1) << "the report is shown by clicks";
+    EXPECT_EQ(game.m_NewsQueue.Count(), 2);
+    CMainMapScene* map = Map();
+    for (int i = 0; i < 5 && Map() == map; ++i) {
+        f.clock.Set(f.clock.Millis() + 100);
+        map->OnLButtonDown(0, 0);
+        map->OnLButtonUp(0, 0);
+        f.wnd.OnIdle();
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(Map(), nullptr);
+}
+
+TEST_F(MainMapTest, TakingTheFortiethCountryStartsTheEnding) {
+    for (CCountry& k : game.m_CountryList.Records()) k.m_Owner = 0;
+    CCountry* target = game.GetCountry(20);
+    target->m_Owner = 1;
+    target->m_Object = 999;
+    game.m_TargetCountry = target;
+    game.m_TargetArmy = game.GetArmy(1);
+    TheWar().m_PlayerDefends = 0;
+    game.m_FromWar = 1;
+    game.m_WarWon = 1;
+    game.m_CastleTaken = 1;
+    game.m_EndingKind = 3;
+    bool ended = false;
+    MapHooks().endingScene = [&](CMainWnd* wnd) {
+        ended = true;
+        return std::make_unique<CScene>(wnd);
+    };
+    for (int i = 0; i < 4; ++i) ClickLate();
+    ASSERT_TRUE(f.wnd.SetScene(std::make_unique<CMainMapScene>(&f.wnd), 4, 0));
+    EXPECT_EQ(game.m_CountryList.CountOwned(game.PlayerArmy()), 40);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(game.m_EndingKind, 0);
+}
+
+TEST_F(MainMapTest, TheEndOfTheFirstYearGoesToTheSecondYearStep) {
+    game.m_MonthCount = 11;
+    bool step = false;
+    MapHooks().secondYearScene = [&](CMainWnd* wnd) {
+        step = true;
+        return std::make_unique<CScene>(wnd);
+    };
+    Enter();
+    game.m_NewsQueue.Clear();
+    game.m_MapPhase = 0;
+    game.m_TurnIndex = CGameMain::kTurns;
+    f.wnd.OnIdle();
+    EXPECT_TRUE(step);
+    EXPECT_EQ(game.m_MonthCount, 12);
+    EXPECT_EQ(Map(), nullptr);
 }
 
 }  // namespace
