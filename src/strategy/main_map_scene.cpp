@@ -135,9 +135,8 @@ CMainMapScene::CMainMapScene(CMainWnd* wnd)
       m_Link(std::make_unique<CScreenLink>(*this)),
       m_Campaign(*m_Game, m_Link.get()) {}
 
-CMainMapScene::~CMainMapScene() {
-    if (m_Game && m_Game->m_MainScene == this) m_Game->m_MainScene = nullptr;
-}
+// Leave has let go of m_MainScene; the campaign may be gone by now.
+CMainMapScene::~CMainMapScene() = default;
 
 ICampaignScreen& CMainMapScene::Screen() { return *m_Link; }
 

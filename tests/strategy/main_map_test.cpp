@@ -74,6 +74,9 @@ class MainMapTest : public ::testing::Test {
         MapHooks() = CMapHooks{};
     }
     void TearDown() override {
+        // The map gives way before its campaign goes.
+        if (CScene* s = f.wnd.CurrentScene()) s->Leave(0);
+        f.wnd.SetScene(std::make_unique<CScene>(&f.wnd), 1, 0);
         MapHooks() = CMapHooks{};
         SetMapSceneFactory(nullptr);
         SetGameCatalog(nullptr);
