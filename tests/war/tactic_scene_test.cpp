@@ -7,6 +7,7 @@
 
 #include "campaign/game_main.h"
 #include "core/big5_literal.h"
+#include "core/random.h"
 #include "data/builtin_tables.h"
 #include "data/country.h"
 #include "data/mazic.h"
@@ -286,6 +287,37 @@ TEST_F(TacticScene, ADragonWarDecidesOnlyThePlayerAndHasNoAlly) {
     EXPECT_EQ(LastTacticOrder().kind, BattleKind::DragonBattle);
     EXPECT_EQ(LastTacticOrder().reinforcement, -1);
     EXPECT_EQ(LastTacticOrder().tactic[0], Tactic::None);
+}
+
+TEST_F(TacticScene, TheGuessFlickersOnlyWhenThePlayerInvaded) {
+    for (int defends : {0, 1}) {
+        TheWar().m_PlayerDefends = defends;
+        CTacticScene* s = Open();
+        ASSERT_TRUE(s);
+        ASSERT_TRUE(ClickItem(ETacticItem::Attack));
+        std::uint32_t before = GameRandom().State();
+        for (int i = 0; i < 5; ++i) Tick();
+        EXPECT_EQ(GameRandom().State() != before, defends == 0) << defends;
+        EXPECT_TRUE(s->Layers().Image(22)) << "the enemy's guess is shown";
+    }
+}
+
+TEST_F(TacticScene, MissingWarriorsArePassedOverAndAMissingBackgroundRefusesTheScreen) {
+    pair.playerWarrior = 999;
+    pair.enemyWarrior = 998;
+    CTacticScene* s = Open();
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(ClickItem(ETacticItem::Technique));
+    ASSERT_TRUE(ClickItem(ETacticItem::Slot3));
+    EXPECT_EQ(s->Phase(), EPhase::TechniqueMenu);
+    ASSERT_TRUE(ClickItem(ETacticItem::Back));
+    ASSERT_TRUE(ClickItem(ETacticItem::Attack));
+    ASSERT_TRUE(ClickItem(ETacticItem::Formation1));
+    Click({320, 240});
+    EXPECT_EQ(LastTacticOrder().warrior[1], 999);
+
+    SetGameCatalog(nullptr);
+    EXPECT_FALSE(f.wnd.SetScene(MakeTacticScene(&f.wnd, pair), 4, 0));
 }
 
 }  // namespace
