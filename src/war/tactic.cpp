@@ -36,6 +36,8 @@ enum EImageLayer : int {
     kLayerPlayerIcon = 23,
     kLayerEnemyBanner = 25,
     kLayerPlayerBanner = 26,
+    kLayerEnemyHeading = 27,
+    kLayerPlayerHeading = 28,
     kLayerMenu = 40,
     kLayerMark = 41,
     kLayerMessage = 50,
@@ -76,8 +78,9 @@ constexpr CPoint kEnemyFaceAt{20, 10};
 constexpr CPoint kPlayerFaceAt{544, 10};
 constexpr int kFigureY = 96;
 constexpr int kEnemyFigureX = 190, kPlayerFigureX = 290, kFigureWidth = 160;
-constexpr CPoint kEnemyBannerAt{198, 190};
-constexpr CPoint kPlayerBannerAt{322, 190};
+constexpr CPoint kEnemyBannerAt{198, 238};
+constexpr CPoint kPlayerBannerAt{322, 238};
+constexpr int kHeadingAbove = 42;  // a heading's box stands over its banner's
 constexpr int kAllyY = 360;
 
 constexpr std::uint32_t kHoverColour = RGB(255, 226, 110);
@@ -177,6 +180,12 @@ bool CTacticScene::Enter(int, int) {
     m_Layers.SetImageSurface(kLayerPlayerBanner,
                              Backed(LoadSurface(res::kTacticMark), {8, 8, 112, 32}),
                              kPlayerBannerAt, false);
+    for (bool enemy : {true, false}) {
+        CPoint at = enemy ? kEnemyBannerAt : kPlayerBannerAt;
+        m_Layers.SetImageSurface(enemy ? kLayerEnemyHeading : kLayerPlayerHeading,
+                                 Backed(LoadSurface(res::kTacticMark), {8, 8, 112, 32}),
+                                 {at.x, at.y - kHeadingAbove}, false);
+    }
     m_Layers.SetImage(kLayerMessage, res::kMessageFrame, kMessageAt);
     m_Layers.SetImageSurface(kLayerAdvisor, face(advisor), {kMessageAt.x + 14, kMessageAt.y + 13});
     ShowMessage("");
@@ -545,8 +554,10 @@ void CTacticScene::ShowOutcome() {
         CPoint box = enemy ? kEnemyBannerAt : kPlayerBannerAt;
         ShowIcon(enemy ? kLayerEnemyIcon : kLayerPlayerIcon, o.icon, enemy);
         m_Layers.ShowImage(enemy ? kLayerEnemyBanner : kLayerPlayerBanner, true);
-        m_Layers.SetText(enemy ? kTextEnemyHeading : kTextPlayerHeading, {box.x - 10, box.y - 24},
-                         o.heading, kHoverColour, {140, 22}, DT_CENTER | DT_SINGLELINE);
+        m_Layers.ShowImage(enemy ? kLayerEnemyHeading : kLayerPlayerHeading, !o.heading.empty());
+        m_Layers.SetText(enemy ? kTextEnemyHeading : kTextPlayerHeading,
+                         {box.x + 8, box.y - kHeadingAbove + 8}, o.heading, kHoverColour,
+                         {104, 24}, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         m_Layers.SetText(enemy ? kTextEnemyBanner : kTextPlayerBanner, {box.x + 8, box.y + 8},
                          o.banner, kWhite, {104, 24}, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     };
@@ -572,7 +583,9 @@ void CTacticScene::StartReinforcement() {
     m_ReinforcementText = ReinforcementLine(ReadScriptLines(script.get()));
     m_Layers.SetImage(kLayerAlly, res::NameOf(res::kReinforcementPicture, e.warrior), {0, 0}, true,
                       false);
-    m_Layers.SetImage(kLayerAllyFrame, res::kScriptDownFrame, {640, kAllyY});
+    m_Layers.SetImageSurface(kLayerAllyFrame,
+                             Backed(LoadSurface(res::kScriptDownFrame), {102, 16, 622, 102}),
+                             {640, kAllyY});
     m_Layers.SetImage(kLayerAllyFace, res::NameOf(res::kWarriorFace, e.warrior),
                       {640 + 14, kAllyY + 13});
     m_Layers.ShowImage(kLayerMessage, false);

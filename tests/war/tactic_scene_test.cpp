@@ -289,6 +289,24 @@ TEST_F(TacticScene, ADragonWarDecidesOnlyThePlayerAndHasNoAlly) {
     EXPECT_EQ(LastTacticOrder().tactic[0], Tactic::None);
 }
 
+TEST_F(TacticScene, ForcedScatteringFailsBothFormationsAndIsUsedUp) {
+    TheWar().m_ForceScatterPlayer = 1;
+    TheWar().m_ForceScatterEnemy = 1;
+    CTacticScene* s = Open();
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(ClickItem(ETacticItem::Defence));
+    ASSERT_TRUE(ClickItem(ETacticItem::Formation3));
+    ASSERT_EQ(s->Phase(), EPhase::Outcome);
+    EXPECT_EQ(s->Layers().Text(14), "陣形失敗"_b5);
+    EXPECT_EQ(s->Layers().Text(13), "陣形分散"_b5);
+    Screenshot("scattered");
+    Click({320, 240});
+    EXPECT_EQ(LastTacticOrder().tactic[1], Tactic::Scattered);
+    EXPECT_EQ(LastTacticOrder().tactic[0], Tactic::Scattered);
+    EXPECT_EQ(TheWar().m_ForceScatterPlayer, 0);
+    EXPECT_EQ(TheWar().m_ForceScatterEnemy, 0);
+}
+
 TEST_F(TacticScene, TheGuessFlickersOnlyWhenThePlayerInvaded) {
     for (int defends : {0, 1}) {
         TheWar().m_PlayerDefends = defends;
