@@ -556,8 +556,8 @@ void CTacticScene::ShowOutcome() {
         m_Layers.ShowImage(enemy ? kLayerEnemyBanner : kLayerPlayerBanner, true);
         m_Layers.ShowImage(enemy ? kLayerEnemyHeading : kLayerPlayerHeading, !o.heading.empty());
         m_Layers.SetText(enemy ? kTextEnemyHeading : kTextPlayerHeading,
-                         {box.x + 8, box.y - kHeadingAbove + 8}, o.heading, kHoverColour,
-                         {104, 24}, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+                         {box.x + 8, box.y - kHeadingAbove + 8}, o.heading, kHoverColour, {104, 24},
+                         DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         m_Layers.SetText(enemy ? kTextEnemyBanner : kTextPlayerBanner, {box.x + 8, box.y + 8},
                          o.banner, kWhite, {104, 24}, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     };
