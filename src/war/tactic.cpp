@@ -258,13 +258,15 @@ CRect CTacticScene::ItemRect(size_t i) const {
 }
 
 void CTacticScene::ShowIcon(int layer, std::string_view icon, bool enemy) {
+    std::string& shown = enemy ? m_EnemyIcon : m_PlayerIcon;
+    shown.clear();
     if (icon.empty()) {
         m_Layers.ClearImage(layer);
         return;
     }
-    std::string name(icon);
-    if (enemy) name += "a";
-    m_Layers.SetImage(layer, name, enemy ? kEnemyIconAt : kPlayerIconAt);
+    shown = icon;
+    if (enemy) shown += "a";  // the enemy's side of the icon
+    m_Layers.SetImage(layer, shown, enemy ? kEnemyIconAt : kPlayerIconAt);
 }
 
 void CTacticScene::ShowEnemyGuess() {

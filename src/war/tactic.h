@@ -56,6 +56,9 @@ class CTacticScene : public CScene {
     const CTechniqueSlots& PlayerSlots() const { return m_PlayerSlots; }
     const CTacticOutcome& Outcome() const { return m_Outcome; }
     const CLayerScreen& Layers() const { return m_Layers; }
+    // The formation icons shown ("pon10a" ...), empty when none.
+    const std::string& EnemyIcon() const { return m_EnemyIcon; }
+    const std::string& PlayerIcon() const { return m_PlayerIcon; }
     // The advisor's current line in the message frame (Big5).
     const std::string& AdvisorText() const;
 
@@ -100,6 +103,8 @@ class CTacticScene : public CScene {
     CTacticOutcome m_Outcome;
     int m_Reinforcement = -1;
     std::string m_ReinforcementText;
+    std::string m_EnemyIcon;
+    std::string m_PlayerIcon;
 };
 
 // The battle the last tactic screen ordered (for the war's records and tests).

@@ -146,7 +146,8 @@ TEST_F(TacticScene, AttackWithAFormationOrdersTheBattle) {
     ASSERT_EQ(s->MenuItems().size(), 4u);
     EXPECT_EQ(s->MenuItems()[1].label, "包圍突破"_b5);
     Hover(ETacticItem::Formation2);
-    EXPECT_TRUE(s->Layers().Image(23)) << "the player's icon shows the formation under the mouse";
+    EXPECT_EQ(s->PlayerIcon(), "pon11") << "the player's icon shows the formation under the mouse";
+    EXPECT_TRUE(s->Layers().Image(23));
     // The player invaded: the enemy's guess is drawn again on every tick.
     Tick();
     Screenshot("formation_menu");
@@ -155,6 +156,8 @@ TEST_F(TacticScene, AttackWithAFormationOrdersTheBattle) {
     ASSERT_EQ(s->Phase(), EPhase::Outcome);
     EXPECT_EQ(s->Outcome().player.banner, "包圍突破"_b5);
     Screenshot("outcome");
+    EXPECT_EQ(s->PlayerIcon(), "pon11");
+    EXPECT_EQ(s->EnemyIcon(), std::string(s->Outcome().enemy.icon) + "a");
     Click({320, 240});
     EXPECT_EQ(Scene(), nullptr) << "the battle scene follows";
     const CBattleOrder& o = LastTacticOrder();
@@ -317,6 +320,34 @@ TEST_F(TacticScene, TheGuessFlickersOnlyWhenThePlayerInvaded) {
         for (int i = 0; i < 5; ++i) Tick();
         EXPECT_EQ(GameRandom().State() != before, defends == 0) << defends;
         EXPECT_TRUE(s->Layers().Image(22)) << "the enemy's guess is shown";
+    }
+}
+
+TEST_F(TacticScene, ADefenderSeesTheEnemysTechniqueAnInvaderOnlyAFormation) {
+    int id = TechniqueForPlainNotRain();
+    ASSERT_NE(id, 0);
+    for (int i = 0; i < 3; ++i) enemy->m_Waza[i] = id;
+    enemy->m_WazaAwake = 160;
+    // The enemy's draws on entering: the coin (0), then a slot.
+    std::uint32_t state = 1;
+    for (;; ++state) {
+        CRandom r;
+        r.SetState(state);
+        if (r.Rand() % 2 == 0) break;
+    }
+    for (int defends : {1, 0}) {
+        TheWar().m_PlayerDefends = defends;
+        GameRandom().SetState(state);
+        CTacticScene* s = Open();
+        ASSERT_TRUE(s);
+        ASSERT_EQ(s->EnemyTechnique().tactic, Tactic::SpecialWaza);
+        EXPECT_EQ(s->EnemyIcon(), "") << "no guess outside a submenu";
+        ASSERT_TRUE(ClickItem(ETacticItem::Attack));
+        if (defends)
+            EXPECT_EQ(s->EnemyIcon(), "pon08a");
+        else
+            EXPECT_NE(s->EnemyIcon(), "pon08a");
+        EXPECT_FALSE(s->EnemyIcon().empty());
     }
 }
 
