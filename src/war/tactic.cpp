@@ -128,7 +128,6 @@ bool CTacticScene::Enter(int, int) {
     if (!m_Background) return false;
     m_Font = GameFont(16);
     if (!m_Font && m_MainWnd) m_Font = m_MainWnd->Font();
-    m_BannerFont = m_Font;
 
     CWarState& war = TheWar();
     CGameMain* game = Game();
@@ -174,17 +173,19 @@ bool CTacticScene::Enter(int, int) {
     m_Layers.SetImageSurface(kLayerMenu, Backed(LoadSurface(res::kTacticSel), {14, 38, 186, 148}),
                              kMenuAt, false);
     m_Layers.SetImage(kLayerMark, res::kTacticMark, {0, 0}, false);
-    m_Layers.SetImageSurface(kLayerEnemyBanner,
-                             Backed(LoadSurface(res::kTacticMark), {8, 8, 112, 32}), kEnemyBannerAt,
-                             false);
-    m_Layers.SetImageSurface(kLayerPlayerBanner,
-                             Backed(LoadSurface(res::kTacticMark), {8, 8, 112, 32}),
-                             kPlayerBannerAt, false);
+    // The outcome's banner and heading boxes of each side.
     for (bool enemy : {true, false}) {
         CPoint at = enemy ? kEnemyBannerAt : kPlayerBannerAt;
+        m_Layers.SetImageSurface(enemy ? kLayerEnemyBanner : kLayerPlayerBanner,
+                                 Backed(LoadSurface(res::kTacticMark), {8, 8, 112, 32}), at, false);
         m_Layers.SetImageSurface(enemy ? kLayerEnemyHeading : kLayerPlayerHeading,
                                  Backed(LoadSurface(res::kTacticMark), {8, 8, 112, 32}),
                                  {at.x, at.y - kHeadingAbove}, false);
+    }
+    for (int d = 0; d < 10; ++d) {
+        m_Digits[static_cast<size_t>(d)] = LoadSurface(res::NameOf(res::kBattleDigit, d));
+        if (m_Digits[static_cast<size_t>(d)])
+            m_Digits[static_cast<size_t>(d)]->SetColorKey(kMagentaKey);
     }
     m_Layers.SetImage(kLayerMessage, res::kMessageFrame, kMessageAt);
     m_Layers.SetImageSurface(kLayerAdvisor, face(advisor), {kMessageAt.x + 14, kMessageAt.y + 13});
@@ -199,6 +200,7 @@ bool CTacticScene::Enter(int, int) {
 
 bool CTacticScene::Leave(int flag) {
     m_Layers.Clear();
+    for (auto& d : m_Digits) d.reset();
     return CScene::Leave(flag);
 }
 
@@ -226,10 +228,8 @@ bool CTacticScene::DrawBackground(const CRect* rect) {
         troops = std::clamp(troops, 0, 9999);
         int div = 1000;
         for (int i = 0; i < 4; ++i, div /= 10) {
-            auto d = LoadSurface(res::NameOf(res::kBattleDigit, troops / div % 10));
-            if (!d) continue;
-            d->SetColorKey(kMagentaKey);
-            FastCopy(*back, x + i * kDigitGap, kDigitsY, *d, d->Rect(), true);
+            const CSurface* d = m_Digits[static_cast<size_t>(troops / div % 10)].get();
+            if (d) FastCopy(*back, x + i * kDigitGap, kDigitsY, *d, d->Rect(), true);
         }
     };
     if (m_Phase != EPhase::Reinforcement) {

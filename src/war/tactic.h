@@ -3,6 +3,7 @@
 // weather, the player gives his order (attack or defence with a formation, a technique, or
 // retreat) while the enemy's guess shows as an icon, both formation outcomes are announced,
 // an allied reinforcement may appear, and the battle begins.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,7 +86,7 @@ class CTacticScene : public CScene {
     EPhase m_Phase = EPhase::Arriving;
     CLayerScreen m_Layers;
     CFontFace* m_Font = nullptr;
-    CFontFace* m_BannerFont = nullptr;
+    std::array<std::unique_ptr<CSurface>, 10> m_Digits;  // "battle_font_0".."battle_font_9"
     CWarrior* m_Player = nullptr;
     CWarrior* m_Enemy = nullptr;
     int m_Terrain = 0;
