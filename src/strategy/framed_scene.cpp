@@ -92,6 +92,11 @@ bool CFramedScene::CreateMessageFrame() {
 
 void CFramedScene::ReleaseMessageFrame() { m_MessageFrame.Release(); }
 
+bool CFramedScene::Leave(int flag) {
+    ReleaseMessageFrame();
+    return CScene::Leave(flag);
+}
+
 bool CFramedScene::DrawBackground(const CRect* rect) {
     CScene::DrawBackground(rect);
     m_MessageFrame.DrawAll(rect);
@@ -132,6 +137,11 @@ void CFramedScene::ShowCommandMenu(CFrameMessage& menu) {
     DrawMenu(menu);
     menu.visible = 1;
     if (m_MainWnd) m_MainWnd->SetTimerInterval(100);
+}
+
+void CFramedScene::HideCommandMenu() {
+    m_MessageFrame.ClearChoices();
+    if (CFrameMessage* menu = CommandMenu()) menu->visible = 0;
 }
 
 void CFramedScene::EndCommandPhase() {

@@ -32,6 +32,8 @@ class CFramedScene : public CScene {
     explicit CFramedScene(CMainWnd* wnd = TheMainWnd());
     ~CFramedScene() override;
 
+    // Lets the panel go with the screen's pictures.
+    bool Leave(int flag) override;
     // The background over the rectangle (all when null), then the panel when the rectangle
     // touches it. No present.
     bool DrawBackground(const CRect* rect) override;
@@ -42,7 +44,7 @@ class CFramedScene : public CScene {
 
     // The panel on the back buffer and this scene's background, bottom centre (2 pixels
     // above the bottom edge). False when its picture is missing: the screen goes on
-    // without it.
+    // without it. Called once the background is loaded (and again if it is replaced).
     bool CreateMessageFrame();
     void ReleaseMessageFrame();
     CMessageFrame& MessageFrame() { return m_MessageFrame; }
@@ -53,6 +55,9 @@ class CFramedScene : public CScene {
     // The player's turn: a menu with items becomes the visible command menu (phase 2) on a
     // freshly drawn screen, with the timer at 100 ms for the highlight's pulse.
     void ShowCommandMenu(CFrameMessage& menu);
+    // The command menu off the panel while announcements are shown (phase 2 stays; the
+    // next idle call or click shows the menu again).
+    void HideCommandMenu();
     // The player's turn is over: the command menu is emptied (its old rows hit nothing) and
     // the rulers' turns go on (phase 0).
     void EndCommandPhase();

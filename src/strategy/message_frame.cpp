@@ -42,7 +42,11 @@ void CMessageFrame::SetPosition(int x, int y) {
     m_Y = y;
 }
 
-void CMessageFrame::Release() { m_Frame.reset(); }
+void CMessageFrame::Release() {
+    m_Frame.reset();
+    m_Target = nullptr;
+    m_Source = nullptr;
+}
 
 CRect CMessageFrame::OnScreen(CRect panelRect) const { return Offset(panelRect, m_X, m_Y); }
 

@@ -63,6 +63,7 @@ class CMessageFrame {
     // panel's. False (the panel draws nothing) when the picture cannot be loaded.
     bool Create(CSurface* target, const CSurface* source);
     void SetPosition(int x, int y);
+    // The panel picture goes, and with it the surfaces: nothing is drawn until Create.
     void Release();
 
     // Redraws the whole panel unless clip is given and misses it. No present.

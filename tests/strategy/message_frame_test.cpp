@@ -492,6 +492,14 @@ TEST_F(MessageFrameTest, TheCommandMenuIsShownHoveredAnimatedAndEnded) {
     screen->OnTimer(1);
     EXPECT_NE(Frame().Pulse(), pulse);
     Shot("message_frame_command_menu");
+    // Hidden for announcements: the ticks leave it off the panel until it is shown again.
+    screen->HideCommandMenu();
+    EXPECT_EQ(game.m_CommandMenu.visible, 0);
+    EXPECT_EQ(Frame().HitChoice(row2.x, row2.y), -1);
+    screen->OnTimer(1);
+    EXPECT_EQ(Frame().Menu().count, 0);
+    screen->ShowCommandMenu(game.m_CommandMenu);
+    EXPECT_EQ(Frame().HitChoice(row2.x, row2.y), 2);
     // Ended: the menu is gone from the model and the panel, the old rows hit nothing.
     screen->EndCommandPhase();
     EXPECT_EQ(game.m_MapPhase, 0);
