@@ -38,11 +38,16 @@ bool FreshInput(const CMainWnd& wnd, const CMessage& msg) {
 }
 
 // For the length of a local loop: closing blocked and the screen's phase set; both as
-// before afterwards (loops may run inside one another).
+// before afterwards (loops may run inside one another). A message passed on may replace
+// the screen (the window keeps it alive until the handler that runs the loop returns): the
+// loop then has nothing left to wait for, and the phase belongs to the successor.
 class CLocalLoop {
   public:
     CLocalLoop(CFramedScene& scene, int phase)
-        : m_Scene(scene), m_Wnd(scene.MainWnd()), m_Phase(scene.MapPhase()) {
+        : m_Scene(scene),
+          m_Wnd(scene.MainWnd()),
+          m_Shown(m_Wnd ? m_Wnd->CurrentScene() : nullptr),
+          m_Phase(scene.MapPhase()) {
         if (m_Wnd) {
             m_Blocked = m_Wnd->m_CloseBlocked;
             m_Wnd->m_CloseBlocked = 1;
@@ -50,15 +55,20 @@ class CLocalLoop {
         m_Scene.SetMapPhase(phase);
     }
     ~CLocalLoop() {
-        m_Scene.SetMapPhase(m_Phase);
+        if (StillShown()) m_Scene.SetMapPhase(m_Phase);
         if (m_Wnd) m_Wnd->m_CloseBlocked = m_Blocked;
     }
     CLocalLoop(const CLocalLoop&) = delete;
     CLocalLoop& operator=(const CLocalLoop&) = delete;
 
+    bool StillShown() const {
+        return m_Wnd && m_Wnd->IsWindow() && m_Wnd->CurrentScene() == m_Shown;
+    }
+
   private:
     CFramedScene& m_Scene;
     CMainWnd* m_Wnd;
+    const CScene* m_Shown;
     int m_Phase;
     std::uint8_t m_Blocked = 0;
 };
@@ -179,6 +189,7 @@ int CFramedScene::RunMenu(CFrameMessage& menu, bool rightCancels) {
             m_MessageFrame.SetMessage(menu);
         }
         wnd->DispatchMessage(msg);
+        if (!loop.StillShown()) return -1;
     }
 }
 
@@ -214,6 +225,7 @@ int CFramedScene::WaitForClick(std::string_view text) {
         if (got == EPoll::Nothing) continue;
         if (msg.message == WM_LBUTTONDOWN && FreshInput(*wnd, msg)) break;
         wnd->DispatchMessage(msg);
+        if (!loop.StillShown()) break;
     }
     return 1;
 }

@@ -10,7 +10,8 @@
 // one with m_MapPhase at -1 (menu) or 1 (waiting for a click), so its click handlers stay
 // out of the way. While a loop runs the window's close command is blocked; a quit, a close
 // that gets through, or the window's destruction ends the loop at once (the message stays
-// queued for the loops outside).
+// queued for the loops outside); so does a message passed on that replaced the screen.
+// The loops are run from the screen's own handlers, as the commands are.
 #include <string_view>
 
 #include "campaign/frame_message.h"

@@ -102,8 +102,30 @@ class CTestScreen final : public CFramedScene {
     int OnLButtonDown(int x, int y) override {
         clicks.push_back({x, y});
         phasesAtClick.push_back(MapPhase());
+        if (replaceOnClick) {
+            // As a command that leaves the map would.
+            Leave(0);
+            MainWnd()->SetScene(std::make_unique<CNextScreen>(MainWnd()), 4, 0);
+        }
         return 1;
     }
+    // A key runs a menu from the screen's own handler, as a command does.
+    int OnKeyDown(unsigned) override {
+        CFrameMessage menu;
+        menu.AddItem("a", "", 1);
+        *keyMenuResult = RunMenu(menu);
+        return 1;
+    }
+    class CNextScreen final : public CScene {
+      public:
+        using CScene::CScene;
+        bool Enter(int, int) override {
+            m_Game->m_MapPhase = 1;
+            return true;
+        }
+    };
+    bool replaceOnClick = false;
+    int* keyMenuResult = nullptr;
     int OnMouseMove(int x, int y) override {
         ++moves;
         return CFramedScene::OnMouseMove(x, y);
@@ -469,6 +491,22 @@ TEST_F(MessageFrameTest, AForcedCloseEndsTheMenuAndTheWindowClosesAfterwards) {
     EXPECT_EQ(m.message, WM_CLOSE);
     f.wnd.DispatchMessage(m);
     EXPECT_FALSE(f.wnd.IsWindow());
+    screen = nullptr;
+}
+
+TEST_F(MessageFrameTest, AMenuEndsWhenAMessagePassedOnReplacedTheScreen) {
+    int result = 0;
+    screen->keyMenuResult = &result;
+    screen->replaceOnClick = true;
+    game.m_MapPhase = 0;
+    f.Post(WM_KEYDOWN, 0, 0, 'A');
+    f.Post(WM_LBUTTONDOWN, 100, 100);  // on the map: passed on, and the map goes
+    f.DispatchAll();
+    EXPECT_EQ(result, -1);
+    EXPECT_NE(dynamic_cast<CTestScreen::CNextScreen*>(f.wnd.CurrentScene()), nullptr);
+    EXPECT_EQ(game.m_MapPhase, 1) << "the successor's phase stays";
+    EXPECT_EQ(f.wnd.m_CloseBlocked, 0);
+    EXPECT_FALSE(f.source.TimedOut());
     screen = nullptr;
 }
 
