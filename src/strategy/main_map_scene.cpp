@@ -131,7 +131,7 @@ void CMainMapScene::CScreenLink::WaitForComputerTurn() {
 }
 
 CMainMapScene::CMainMapScene(CMainWnd* wnd)
-    : CScene(wnd),
+    : CFramedScene(wnd),
       m_Link(std::make_unique<CScreenLink>(*this)),
       m_Campaign(*m_Game, m_Link.get()) {}
 
@@ -185,6 +185,8 @@ bool CMainMapScene::Enter(int, int) {
     HighlightArmy(Player(), false);
     m_CleanMap = std::make_unique<CSurface>(*m_Background);
     if (m_CleanMap->IsEmpty()) return false;
+    // Without its picture the panel draws nothing and the screen goes on.
+    CreateMessageFrame();
 
     m_TopFrame = LoadSurface("main_up_frame");
     std::unique_ptr<CSurface> icons = LoadSurface("main_icon");
@@ -327,26 +329,24 @@ bool CMainMapScene::EnterAfterWar(const CPostWarReport& report) {
     return true;
 }
 
-bool CMainMapScene::Leave(int) {
+bool CMainMapScene::Leave(int flag) {
     m_Left = true;
     m_IdleEnabled = 0;
     m_Background.reset();
     m_CleanMap.reset();
     m_TopFrame.reset();
-    m_PanelMenu.Clear();
     if (m_MusicPlayer) {
         if (m_MusicPlayer->Enabled()) m_MusicPlayer->Stop(m_MusicVoice);
         m_MusicPlayer.reset();
     }
     if (m_Game && m_Game->m_MainScene == this) m_Game->m_MainScene = nullptr;
-    return true;
+    return CFramedScene::Leave(flag);
 }
 
 // ------------------------------------------------------------------ drawing
 
 bool CMainMapScene::DrawBackground(const CRect* rect) {
-    CScene::DrawBackground(rect);
-    DrawPanel(rect);
+    CFramedScene::DrawBackground(rect);
     DrawTopFrame(rect, false);
     return true;
 }
@@ -630,10 +630,7 @@ void CMainMapScene::ShowNews(NewsQueue& queue) {
     CGameMain& g = G();
     m_MainWnd->m_CloseBlocked = 1;
     int saved = g.m_MapPhase;
-    if (saved == 2) {
-        g.m_CommandMenu.visible = 0;
-        m_PanelMenu.Clear();
-    }
+    if (saved == 2) HideCommandMenu();
     g.m_MapPhase = 1;
     while (CNews* news = queue.Front()) {
         news->m_QueuedAt = TickCount();
@@ -776,12 +773,6 @@ bool CMainMapScene::StartWar(const CWarSetup& war) {
 
 // ------------------------------------------------------------------ input
 
-int CMainMapScene::OnTimer(unsigned) {
-    if (!m_Left && G().m_MapPhase == 2 && G().m_CommandMenu.visible)
-        DrawMenuInPanel(G().m_CommandMenu);
-    return 1;
-}
-
 int CMainMapScene::OnIdle() {
     if (!m_IdleEnabled || m_Left) return 0;
     m_IdleEnabled = 0;
@@ -827,19 +818,6 @@ int CMainMapScene::OnIdle() {
             default:
                 break;
         }
-    }
-    return 1;
-}
-
-int CMainMapScene::OnMouseMove(int x, int y) {
-    if (m_Left || G().m_MapPhase != 2) return 1;
-    CFrameMessage& menu = G().m_CommandMenu;
-    int i = HitMenuItem(x, y);
-    if (i >= 0 && i != menu.hover) {
-        menu.hover = i;
-        const std::string& help = menu.items[static_cast<size_t>(i)].help;
-        if (!help.empty()) ShowMessage(nullptr, help);
-        DrawMenuInPanel(menu);
     }
     return 1;
 }
@@ -904,31 +882,14 @@ void CMainMapScene::OpenCommandMenu(int kind) {
     ShowCommandMenu(G().m_CommandMenu);
 }
 
-void CMainMapScene::ShowCommandMenu(CFrameMessage& menu) {
-    if (menu.count <= 0) return;
-    G().m_MapPhase = 2;
-    DrawBackground(nullptr);
-    DrawMenuInPanel(menu);
-    menu.visible = 1;
-    if (m_MainWnd) m_MainWnd->SetTimerInterval(100);
-}
-
-void CMainMapScene::EndCommandPhase() {
-    G().m_CommandMenu.Clear();
-    G().m_MapPhase = 0;
-    m_PanelMenu.Clear();
-    DrawBackground(nullptr);
-    Present(nullptr);
-}
-
 // A click in the command phase: a hidden menu is shown again first; then the commands (or,
-// until they are installed, the end of the turn).
+// until they are installed, only "結束", which asks and ends the turn).
 void CMainMapScene::DefaultCommandClick(int x, int y) {
     CGameMain& g = G();
     CFrameMessage& menu = g.m_CommandMenu;
     if (!menu.visible) {
         DrawBackground(nullptr);
-        DrawMenuInPanel(menu);
+        DrawMenu(menu);
         HighlightArmy(Player(), true);
         Present(nullptr);
         menu.visible = 1;
@@ -940,11 +901,21 @@ void CMainMapScene::DefaultCommandClick(int x, int y) {
         return;
     }
     int id = menu.IdAt(HitMenuItem(x, y));
+    if (id == kEndCommands) {
+        int situation = MenuSituation(menu.kind);
+        CWarrior* advisor = Advisor(g, Player());
+        if (AskYesNo(g.SituationLine(advisor, situation, 3)) == kYes) {
+            EndCommandPhase();
+            return;
+        }
+        OpenCommandMenu(menu.kind);
+        return;
+    }
     bool monthMenu = menu.kind % 1000 == 0 && menu.kind >= kTaxMenu && menu.kind <= kPersonnelMenu;
     bool subMenu = menu.kind == kTradeMenu || menu.kind == kConspiracyMenu;
     if (subMenu) {
         if (id >= 0) OpenCommandMenu(menu.kind == kTradeMenu ? kTaxMenu : kDiplomacyMenu);
-    } else if (monthMenu && id != kEndCommands) {
+    } else if (monthMenu) {
         OpenCommandMenu(menu.kind);
     } else {
         EndCommandPhase();
@@ -960,6 +931,15 @@ void InstallMapSceneFactory() {
         if (wnd && wnd->Game()) wnd->Game()->m_FromWar = 1;
         return std::make_unique<CMainMapScene>(wnd);
     });
+}
+
+}  // namespace valdane
+
+namespace valdane {
+
+void CMainMapScene::ShowMessage(CWarrior* speaker, std::string_view text) {
+    if (speaker) m_MessageFrame.SetSpeaker(speaker);
+    m_MessageFrame.SetText(text);
 }
 
 }  // namespace valdane

@@ -26,6 +26,7 @@
 #include "core/geometry.h"
 #include "present/scene.h"
 #include "present/surface.h"
+#include "strategy/framed_scene.h"
 
 namespace valdane {
 
@@ -35,7 +36,7 @@ class CSoundPlayer;
 class CWarrior;
 struct CMessage;
 
-class CMainMapScene : public CScene {
+class CMainMapScene : public CFramedScene {
   public:
     // Highlight colours.
     static constexpr int kRed = 1;
@@ -48,9 +49,6 @@ class CMainMapScene : public CScene {
     static constexpr CRect kStatusTextRect{165, 43, 590, 81};
     static constexpr int kIconWidth = 28;
     static constexpr int kIconHeight = 15;
-    // The panel's size when its picture cannot tell.
-    static constexpr int kPanelWidth = 630;
-    static constexpr int kPanelHeight = 116;
 
     explicit CMainMapScene(CMainWnd* wnd = TheMainWnd());
     ~CMainMapScene() override;
@@ -58,9 +56,7 @@ class CMainMapScene : public CScene {
     bool Enter(int mode, int param) override;
     bool Leave(int flag) override;
     bool DrawBackground(const CRect* rect) override;
-    int OnTimer(unsigned timerId) override;
     int OnIdle() override;
-    int OnMouseMove(int x, int y) override;
     int OnLButtonDown(int x, int y) override;
     int OnLButtonUp(int x, int y) override;
     int OnLButtonDblClk(int x, int y) override;
@@ -102,20 +98,15 @@ class CMainMapScene : public CScene {
     // The next queued announcement (phase 1).
     void NextNews();
 
-    // ---- the message panel
+    // ---- the message panel (the menus and questions are CFramedScene's)
     // The speaker's face (when given) and the text.
     void ShowMessage(CWarrior* speaker, std::string_view text);
-    // The player's command menu (phase 2) on a freshly drawn screen.
-    void ShowCommandMenu(CFrameMessage& menu);
-    // The player's turn is over: the menu is emptied and the rulers' turns go on (phase 0).
-    void EndCommandPhase();
     // Builds the menu of a kind into m_CommandMenu (through the hook) and shows it.
     void OpenCommandMenu(int kind);
     // The index of the panel's menu item under a screen point, or -1.
-    int HitMenuItem(int x, int y) const;
-    CRect PanelRect() const;
-    const std::string& PanelText() const { return m_PanelText; }
-    CWarrior* PanelSpeaker() const { return m_PanelSpeaker; }
+    int HitMenuItem(int x, int y) const { return m_MessageFrame.HitChoice(x, y); }
+    const std::string& PanelText() const { return m_MessageFrame.Text(); }
+    CWarrior* PanelSpeaker() const { return m_MessageFrame.Face(); }
 
     // ---- the campaign
     CCampaign& Campaign() { return m_Campaign; }
@@ -171,9 +162,6 @@ class CMainMapScene : public CScene {
     void Observe(const CMessage& msg);
     bool RightHeld() const { return m_RightHeld; }
 
-    // The panel.
-    void DrawPanel(const CRect* clip);
-    void DrawMenuInPanel(const CFrameMessage& menu);
     void LeaveScene(std::unique_ptr<CScene> next);
     void DefaultCommandClick(int x, int y);
 
@@ -193,11 +181,6 @@ class CMainMapScene : public CScene {
     bool m_RightHeld = false;
     std::uint32_t m_TabSeenAt = 0;
     bool m_TabHeld = false;
-
-    // The panel's contents until it draws itself.
-    std::string m_PanelText;
-    CWarrior* m_PanelSpeaker = nullptr;
-    CFrameMessage m_PanelMenu;
 };
 
 }  // namespace valdane
