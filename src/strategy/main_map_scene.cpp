@@ -28,8 +28,9 @@ CMapHooks& MapHooks() {
 
 namespace {
 
-// Tab counts as held this long after its last key message (its repeats come faster).
-constexpr std::uint32_t kTabHoldMs = 600;
+// Tab counts as held this long after its last key message: longer than the keyboard's
+// delay before it repeats a held key (the window reports no key going up).
+constexpr std::uint32_t kTabHoldMs = 750;
 
 bool EndsLoop(unsigned message) {
     return message == WM_QUIT || message == WM_CLOSE || message == WM_DESTROY;

@@ -496,6 +496,30 @@ TEST_F(MainMapTest, HeldButtonsRunThroughTheAnnouncements) {
     EXPECT_EQ(game.m_NewsQueue.Count(), 2) << "released, and the time not up";
 }
 
+TEST_F(MainMapTest, TheSlowSpeedPausesEachRulerUnlessTabOrAButtonIsDown) {
+    Enter();
+    CMainMapScene* map = Map();
+    game.m_NewsWait = 5;
+    std::uint32_t start = f.clock.Millis();
+    map->Screen().WaitForComputerTurn();
+    EXPECT_GE(f.clock.Millis() - start, 1000u);
+
+    map->OnKeyDown(VK_TAB);
+    start = f.clock.Millis();
+    map->Screen().WaitForComputerTurn();
+    EXPECT_LT(f.clock.Millis() - start, 50u) << "Tab held";
+    f.clock.Set(f.clock.Millis() + 2000);  // Tab let go
+
+    // A click cuts the pause short and stays queued: it lets the next ruler act.
+    PostLate(WM_LBUTTONDOWN, 5, 5);
+    start = f.clock.Millis();
+    map->Screen().WaitForComputerTurn();
+    EXPECT_LT(f.clock.Millis() - start, 50u);
+    CMessage m;
+    ASSERT_TRUE(f.queue.Peek(m, false));
+    EXPECT_EQ(m.message, WM_LBUTTONDOWN);
+}
+
 TEST_F(MainMapTest, LosingTheLastCountryInAWarEndsTheGameAfterTheReport) {
     int mine = CountryOf(0);
     ASSERT_GE(mine, 0);
