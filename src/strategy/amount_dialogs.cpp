@@ -96,7 +96,11 @@ void CSelectQuantityDlg::DrawContent(CSurface& back) {
     Tagged(back, Format("<DEC680>( %d  ～ %d )"_b5, Minimum(), Maximum()), kQuantityRange,
            kCentred);
     DrawValue(back);
-    Outlined(back, sell ? "全部賣出"_b5 : "全部買入"_b5, kQuantityAll, kCentred);
+}
+
+void CSelectQuantityDlg::DrawLabels(CSurface& back) {
+    Outlined(back, m_Mode == kSell ? "全部賣出"_b5 : "全部買入"_b5, kQuantityAll, kCentred);
+    PresentRect(kQuantityAll);
 }
 
 void CSelectQuantityDlg::OnButtonDown(int id) {
@@ -215,8 +219,12 @@ void CSelectSoldierNumDlg::DrawContent(CSurface& back) {
     Tagged(back, "<DEC680>徵兵"_b5, kTroopTitle, kCentred);
     Tagged(back, "<DEC680>擁有兵力"_b5, kTroopLabel, kCentred);
     Tagged(back, "<DEC680>剩餘兵力"_b5, kRemainingLabel, kCentred);
-    Tagged(back, "<DEC680>補充全部剩餘兵力"_b5, kTroopAll, kCentred);
     DrawNumbers(back);
+}
+
+void CSelectSoldierNumDlg::DrawLabels(CSurface& back) {
+    Tagged(back, "<DEC680>補充全部剩餘兵力"_b5, kTroopAll, kCentred);
+    PresentRect(kTroopAll);
 }
 
 void CSelectSoldierNumDlg::OnButtonDown(int id) {
@@ -228,13 +236,14 @@ void CSelectSoldierNumDlg::OnButtonDown(int id) {
 
 int CSelectSoldierNumDlg::OnLButtonUp(int x, int y) {
     m_Repeat = 0;
-    CPoint p{x, y};
-    ToDialogCoords(&p);
-    if (CDrawnButton* all = Button(kAll); all && all->m_Captured) {
-        if (all->OnLButtonUp(p.x, p.y)) Press(kAll);
-        return 1;
-    }
     return CStrategyDlg::OnLButtonUp(x, y);
+}
+
+void CSelectSoldierNumDlg::OnButton(int id) {
+    if (id == kAll)
+        Press(kAll);
+    else
+        CStrategyDlg::OnButton(id);
 }
 
 int CSelectSoldierNumDlg::OnTimer(unsigned) {

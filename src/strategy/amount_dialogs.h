@@ -36,6 +36,7 @@ class CSelectQuantityDlg : public CStrategyDlg {
 
   protected:
     void DrawContent(CSurface& back) override;
+    void DrawLabels(CSurface& back) override;
     void OnButtonDown(int id) override;
     void OnButton(int id) override;
 
@@ -74,7 +75,9 @@ class CSelectSoldierNumDlg : public CStrategyDlg {
 
   protected:
     void DrawContent(CSurface& back) override;
+    void DrawLabels(CSurface& back) override;
     void OnButtonDown(int id) override;
+    void OnButton(int id) override;
 
   private:
     void Press(int id);

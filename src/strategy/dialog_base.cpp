@@ -66,14 +66,20 @@ bool CStrategyDlg::Draw() {
     if (!back || !CPopupDialog::Draw()) return false;
     DrawContent(*back);
     for (const auto& b : m_Buttons) b->Draw();
+    DrawLabels(*back);
     PresentAll();
     return true;
+}
+
+void CStrategyDlg::RedrawLabels() {
+    if (CSurface* back = GetBackSurface(); back && m_Background && m_Running) DrawLabels(*back);
 }
 
 int CStrategyDlg::OnMouseMove(int x, int y) {
     CPoint p{x, y};
     ToDialogCoords(&p);
     for (const auto& b : m_Buttons) b->OnMouseMove(p.x, p.y);
+    RedrawLabels();
     OnMove(p.x, p.y);
     return 1;
 }
@@ -83,6 +89,7 @@ int CStrategyDlg::OnLButtonDown(int x, int y) {
     ToDialogCoords(&p);
     for (const auto& b : m_Buttons)
         if (b->OnLButtonDown(p.x, p.y)) {
+            RedrawLabels();
             OnButtonDown(b->m_Id);
             return 1;
         }
@@ -97,7 +104,9 @@ int CStrategyDlg::OnLButtonUp(int x, int y) {
         if (b->m_Captured) {
             // A handler may end the dialog or open another one; the button is looked at first.
             int id = b->m_Id;
-            if (b->OnLButtonUp(p.x, p.y)) OnButton(id);
+            bool clicked = b->OnLButtonUp(p.x, p.y);
+            RedrawLabels();
+            if (clicked) OnButton(id);
             return 1;
         }
     OnRelease(p.x, p.y);

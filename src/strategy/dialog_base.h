@@ -48,6 +48,9 @@ class CStrategyDlg : public CPopupDialog {
 
     // Everything between the picture and the buttons.
     virtual void DrawContent(CSurface&) {}
+    // Labels drawn on top of buttons (the all-buttons carry the dialog's words); drawn again
+    // after every mouse event, since a button draws its picture anew on each move.
+    virtual void DrawLabels(CSurface&) {}
     // The pointer moved (dialog coordinates), after the buttons saw it.
     virtual void OnMove(int, int) {}
     // A press no button took, and its release.
@@ -70,6 +73,9 @@ class CStrategyDlg : public CPopupDialog {
     void Restore(CSurface& back, CRect rect) const;
     void PresentRect(CRect rect);
     void PresentAll();
+
+  private:
+    void RedrawLabels();
 };
 
 // The list dialogs: rows, a selection, the selected row filled cyan before its text.
