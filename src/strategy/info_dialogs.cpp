@@ -476,18 +476,23 @@ void CMazicInfoDlg::DrawContent(CSurface& back) {
     if (!m) return;
     Tagged(back, Format("<FFFFFF>%s", m->m_Name), {16, 12, 364, 36}, kCentred);
     auto usable = [](int v) { return v ? std::string("○"_b5) : std::string("Ｘ"_b5); };
-    auto section = [&](CRect area, std::string_view title, int count, auto name, auto mark) {
-        CRect inner = Shrink(area, 8, 2);
-        Tagged(back, title, LineOf(inner, 0, 17), kLine);
-        constexpr int kColumns = 5;
-        int cell = inner.Width() / kColumns;
+    // A section: its title in a column of its own, then three name and mark cells a line.
+    constexpr int kTitleWidth = 44, kColumns = 3;
+    auto title = [&](CRect inner, std::string_view text) {
+        Tagged(back, text,
+               {inner.left, inner.top, inner.left + kTitleWidth, inner.top + kLineHeight}, kLine);
+    };
+    auto section = [&](CRect area, std::string_view text, int count, auto name, auto mark) {
+        CRect inner = Shrink(area, 8, 1);
+        title(inner, text);
+        CRect cells{inner.left + kTitleWidth, inner.top, inner.right, inner.bottom};
+        int cell = cells.Width() / kColumns;
         for (int i = 0; i < count; ++i) {
-            CRect line =
-                LineOf({inner.left, inner.top + 17, inner.right, inner.bottom}, i / kColumns, 17);
+            CRect line = LineOf(cells, i / kColumns, kLineHeight);
             CRect r{line.left + (i % kColumns) * cell, line.top,
                     line.left + (i % kColumns + 1) * cell, line.bottom};
             Tagged(back, "<CFFEB0>" + name(i), r, kLine);
-            Tagged(back, "<DEC680>" + mark(i), {r.left, r.top, r.right - 6, r.bottom}, kRightLine);
+            Tagged(back, "<DEC680>" + mark(i), {r.left, r.top, r.right - 16, r.bottom}, kRightLine);
         }
     };
     section(
@@ -497,17 +502,18 @@ void CMazicInfoDlg::DrawContent(CSurface& back) {
         {16, 106, 364, 160}, "<DEC680>地形"_b5, 7,
         [](int i) { return i < 6 ? TerrainName(i) : std::string("攻城戰"_b5); },
         [&](int i) { return usable(m->m_Terrain[i]); });
-    // The soldier types: a technique strikes every type but those immune to its attribute.
-    CRect inner = Shrink({16, 166, 364, 220}, 8, 2);
-    Tagged(back, std::string("<DEC680>兵種"_b5) + "  <CFFEB0>" + AttributeName(m->m_Attribute),
-           LineOf(inner, 0, 17), kLine);
+    // The soldier types: the technique's attack attribute strikes every type but those
+    // immune to it.
+    CRect inner = Shrink({16, 166, 364, 220}, 8, 1);
+    title(inner, "<DEC680>兵種"_b5);
     std::string immune;
-    for (const CSoldier& s : m_Game->m_SoldierList.Records())
-        if (m->m_Attribute >= 0 && m->m_Attribute < 12 && s.m_Resist[m->m_Attribute] == 2)
-            immune += (immune.empty() ? "" : "  ") + s.m_Name;
-    std::string text = immune.empty() ? std::string("<DEC680>○  <CFFEB0>全兵種"_b5)
-                                      : std::string("<DEC680>Ｘ  <CFFEB0>"_b5) + immune;
-    Tagged(back, text, {inner.left, inner.top + 17, inner.right, inner.bottom},
+    if (m->m_Attribute >= 0 && m->m_Attribute < 12)
+        for (const CSoldier& s : m_Game->m_SoldierList.Records())
+            if (s.m_Resist[m->m_Attribute] == 2) immune += (immune.empty() ? "" : "  ") + s.m_Name;
+    std::string text = "<CFFEB0>" + AttributeName(m->m_Attribute) + "  " +
+                       (immune.empty() ? std::string("<DEC680>○  <CFFEB0>全兵種"_b5)
+                                       : std::string("<DEC680>Ｘ  <CFFEB0>"_b5) + immune);
+    Tagged(back, text, {inner.left + kTitleWidth, inner.top, inner.right, inner.bottom},
            DT_LEFT | DT_WORDBREAK);
 }
 

@@ -68,6 +68,8 @@ class CDialogFixture : public ::testing::Test {
     // Draws the dialog as the current scene and writes the screenshot.
     void Show(CStrategyDlg& d, const std::string& name) {
         ASSERT_TRUE(d.Create()) << name;
+        f.Back().Fill(Rgb565(0, 0, 96));
+        f.wnd.Present(nullptr);
         f.wnd.PushModal(&d);
         EXPECT_TRUE(d.Draw());
         Shot(name);
