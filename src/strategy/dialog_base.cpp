@@ -133,9 +133,16 @@ CFontFace* CStrategyDlg::Font() const {
     return GameFont(12);
 }
 
-void CStrategyDlg::Tagged(CSurface& back, std::string_view big5, CRect rect,
-                          unsigned format) const {
-    CTextDC dc(&back, Font(), kWhite);
+CFontFace* CStrategyDlg::FittingFont(std::string_view plain, int width) const {
+    CFontFace* font = Font();
+    for (int px = 11; px >= 9 && font && GetTextExtent(font, plain).cx > width; --px)
+        if (CFontFace* smaller = GameFont(px)) font = smaller;
+    return font;
+}
+
+void CStrategyDlg::Tagged(CSurface& back, std::string_view big5, CRect rect, unsigned format,
+                          CFontFace* font) const {
+    CTextDC dc(&back, font ? font : Font(), kWhite);
     DrawTaggedText(dc, big5, OnScreen(rect), format);
 }
 

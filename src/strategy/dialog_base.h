@@ -62,8 +62,11 @@ class CStrategyDlg : public CPopupDialog {
 
     // The main window's font (12 pixels).
     CFontFace* Font() const;
-    // Colour-tagged text, outlined, in a dialog rectangle.
-    void Tagged(CSurface& back, std::string_view big5, CRect rect, unsigned format) const;
+    // The window's font, or a smaller one (down to 9 pixels) when the text is wider than width.
+    CFontFace* FittingFont(std::string_view plain, int width) const;
+    // Colour-tagged text, outlined, in a dialog rectangle (in the given font, or the window's).
+    void Tagged(CSurface& back, std::string_view big5, CRect rect, unsigned format,
+                CFontFace* font = nullptr) const;
     // White (or colour) outlined text in a dialog rectangle.
     void Outlined(CSurface& back, std::string_view big5, CRect rect, unsigned format,
                   std::uint32_t colour = kWhite) const;

@@ -102,7 +102,9 @@ void CUseItemDlg::DrawContent(CSurface& back) {
     if (!it) return;
     if (m_Picture) Picture(back, m_Picture.get(), kPicture.left, kPicture.top, false);
     Tagged(back, "<DEC680>" + it->m_Name, kTitle, kCentred);
-    Tagged(back, "<DEC680>" + it->m_Text, kText, kCentred);
+    // A long description is drawn smaller so that it stays inside its line.
+    Tagged(back, "<DEC680>" + it->m_Text, kText, kCentred,
+           FittingFont(it->m_Text, kText.Width() - 4));
     for (int slot = 0; slot < CArmy::kSlots; ++slot) DrawRow(back, slot);
     DrawDetail(back);
 }
