@@ -79,7 +79,8 @@ bool CSaveLoadDlg::OnClose() {
 }
 
 void CSaveLoadDlg::DrawHeader(CSurface& back, int slot, bool moved) {
-    CRect text = Shrink(kInfoRect, 10, 10);
+    // Six lines of the window font need 78 of the area's 91 pixels.
+    CRect text = Shrink(kInfoRect, 10, 5);
     if (!m_Message.empty()) {
         Outlined(back, m_Message, text, DT_CENTER);
         return;
