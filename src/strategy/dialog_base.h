@@ -86,8 +86,9 @@ class CListDlg : public CStrategyDlg {
   public:
     CListDlg(CScene* owner, CMainWnd* wnd) : CStrategyDlg(owner, wnd) {}
 
-    virtual int RowCount() const = 0;
-    virtual CRect RowRect(int row) const = 0;
+    // On its own it has no rows.
+    virtual int RowCount() const { return 0; }
+    virtual CRect RowRect(int) const { return {}; }
     // The row at a dialog point, -1 outside the rows.
     int RowAt(int x, int y) const;
 
@@ -100,7 +101,7 @@ class CListDlg : public CStrategyDlg {
     virtual bool Selectable(int) const { return true; }
     // What is drawn around the rows, and one row's text.
     virtual void DrawFrame(CSurface&) {}
-    virtual void DrawRow(CSurface& back, int row, CRect rect) = 0;
+    virtual void DrawRow(CSurface&, int, CRect) {}
     // Redraws one row plain or selected and presents it.
     void RedrawRow(int row);
     void Select(int row);

@@ -111,7 +111,9 @@ TEST_F(ChoiceDialogs, APostIsChosenByARowOrByOk) {
     for (const Case& c : cases) {
         CSelectPostDlg d(owner.get(), faction, front, &f.wnd);
         EXPECT_EQ(Run(d, c.steps), c.result);
-        if (c.result == 1) EXPECT_EQ(d.SelectedPost(), c.post);
+        if (c.result == 1) {
+            EXPECT_EQ(d.SelectedPost(), c.post);
+        }
     }
     CSelectPostDlg shown(owner.get(), faction, front, &f.wnd);
     Show(shown, "select_post_dlg");
