@@ -61,8 +61,9 @@ void CSelectCommandDlg::OnMove(int x, int y) {
     CListDlg::OnMove(x, y);
 }
 
-void CSelectCommandDlg::OnPress(int, int) {
-    if (m_Select >= 0) EndDialog(1);
+void CSelectCommandDlg::OnPress(int x, int y) {
+    // A press in the dialog runs the entry; one beside it, on the map, does nothing.
+    if (m_Select >= 0 && CRect{0, 0, m_DialogWidth, m_DialogHeight}.Contains(x, y)) EndDialog(1);
 }
 
 void CSelectCommandDlg::OnButton(int id) {
@@ -107,8 +108,10 @@ void CSelectMoneyDlg::DrawRow(CSurface& back, int row, CRect rect) {
     Outlined(back, text, Shrink(rect, 8, 0), kLine);
 }
 
-void CSelectMoneyDlg::OnPress(int, int) {
-    // The faction's own money good is what it pays with, never what it trades.
+void CSelectMoneyDlg::OnPress(int x, int y) {
+    // The faction's own money good is what it pays with, never what it trades; a press beside
+    // the dialog chooses nothing.
+    if (!CRect{0, 0, m_DialogWidth, m_DialogHeight}.Contains(x, y)) return;
     if (m_Select >= 0 && m_Select < 4 && m_Select != Currency()) EndDialog(1);
 }
 

@@ -24,10 +24,16 @@ TEST_F(ChoiceDialogs, TheSystemMenuRunsTheHoveredRowOnAPressAnywhere) {
         Shot("select_command_dlg", true);
     }
     {
-        // Without any movement a press runs the first entry.
+        // Without any movement a press runs the first entry; a press beside the dialog, on
+        // the map, runs nothing.
         CSelectCommandDlg d(owner.get(), 0, &f.wnd);
         EXPECT_EQ(Run(d, {{WM_LBUTTONDOWN, {60, 20}}}), 1);
         EXPECT_EQ(d.Selection(), 0);
+        EXPECT_EQ(Run(d, {{WM_LBUTTONDOWN, {-20, 20}},
+                          {WM_MOUSEMOVE, Middle(d.RowRect(2))},
+                          {WM_LBUTTONDOWN, {60, 20}}}),
+                  1);
+        EXPECT_EQ(d.Selection(), 2) << "the press beside the dialog ended nothing";
     }
     {
         // The last row reaches to the bottom of its area.
