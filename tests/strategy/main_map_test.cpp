@@ -19,6 +19,7 @@
 #include "strategy/main_map_scene.h"
 #include "strategy/map_hooks.h"
 #include "strategy/post_war_report.h"
+#include "war/war_scene.h"
 #include "war/war_scenes.h"
 #include "war/war_state.h"
 
@@ -518,6 +519,56 @@ TEST_F(MainMapTest, TheSlowSpeedPausesEachRulerUnlessTabOrAButtonIsDown) {
     CMessage m;
     ASSERT_TRUE(f.queue.Peek(m, false));
     EXPECT_EQ(m.message, WM_LBUTTONDOWN);
+}
+
+TEST_F(MainMapTest, TheTwoSidesOfAnAttackAreRed) {
+    Enter();
+    CMainMapScene* map = Map();
+    int a = CountryOf(2), d = CountryOf(3);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(d, 0);
+    CPoint pa = PointOf(a), pd = PointOf(d), mine = PointOf(CountryOf(0));
+    Pixel16 cleanA = map->CleanMap()->At(pa.x, pa.y), cleanD = map->CleanMap()->At(pd.x, pd.y);
+    map->Screen().ShowAttack(game.GetArmy(2), game.GetCountry(d));
+    EXPECT_EQ(map->HighlightedArmy(0), game.GetArmy(2));
+    EXPECT_EQ(map->HighlightedArmy(1), game.GetArmy(3));
+    EXPECT_NE(f.Back().At(pa.x, pa.y), cleanA);
+    EXPECT_NE(f.Back().At(pd.x, pd.y), cleanD);
+    // The next ruler's turn: both erased, the new one in yellow, the player's realm as it was.
+    Pixel16 own = f.Back().At(mine.x, mine.y);
+    map->HoverArmy(game.GetArmy(5));
+    EXPECT_EQ(f.Back().At(pa.x, pa.y), cleanA);
+    EXPECT_EQ(f.Back().At(pd.x, pd.y), cleanD);
+    EXPECT_EQ(f.Back().At(mine.x, mine.y), own);
+    EXPECT_EQ(map->HighlightedArmy(1), nullptr);
+}
+
+TEST_F(MainMapTest, AWarWithThePlayerLeavesForTheWarScene) {
+    Enter();
+    CMainMapScene* map = Map();
+    int mine = CountryOf(0);
+    ASSERT_GE(mine, 0);
+    game.m_TargetCountry = game.GetCountry(mine);
+    game.m_NewsQueue.Clear();
+    game.m_MapPhase = 0;
+    InstallMapSceneFactory();
+    EXPECT_TRUE(map->Screen().StartWar({0, 1, true, 0}));
+    EXPECT_TRUE(map->HasLeft());
+    EXPECT_NE(dynamic_cast<CWarScene*>(f.wnd.CurrentScene()), nullptr);
+    EXPECT_EQ(TheWar().m_PlayerFaction, 0);
+    EXPECT_EQ(TheWar().m_EnemyFaction, 1);
+    EXPECT_EQ(TheWar().m_PlayerDefends, 1);
+    EXPECT_EQ(game.m_TargetArmy, game.GetArmy(1));
+    EXPECT_EQ(game.m_MainScene, nullptr);
+    // What the rules say afterwards reaches no screen.
+    game.m_NewsQueue.Clear();
+    CNews late;
+    late.m_Text = "late";
+    late.m_Duration = 0;
+    game.m_NewsQueue.Add(std::move(late));
+    map->Screen().ShowQueuedNews(game.m_NewsQueue);
+    EXPECT_FALSE(f.source.TimedOut());
+    game.m_NewsQueue.Clear();
 }
 
 TEST_F(MainMapTest, LosingTheLastCountryInAWarEndsTheGameAfterTheReport) {
