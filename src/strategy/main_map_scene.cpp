@@ -261,7 +261,7 @@ std::string CMainMapScene::MonthText(CWarrior* speaker) {
 bool CMainMapScene::EnterMonth() {
     CGameMain& g = G();
     g.m_AttackedThisMonth = 0;
-    if (g.Month() == 1) FadeScreen(1, m_MainWnd);
+    if (g.Month() == 1) Transition(FadeScreen(1, m_MainWnd));
     Present(nullptr);
     // The month's picture must be there; the campaign loads its own copy for the queue.
     if (!LoadSurface(res::NameOf(res::kMonthBanner, g.Month()))) return false;
@@ -273,10 +273,10 @@ bool CMainMapScene::EnterMonth() {
 
 void CMainMapScene::EnterAfterLoad() {
     CGameMain& g = G();
-    FadeScreen(1, m_MainWnd);
+    Transition(FadeScreen(1, m_MainWnd));
     CWarrior* speaker = MonthSpeaker();
     std::string text = MonthText(speaker);
-    if (g.Month() == 1) FadeScreen(1, m_MainWnd);
+    if (g.Month() == 1) Transition(FadeScreen(1, m_MainWnd));
     Present(nullptr);
     CNews news;
     news.m_Speaker = speaker;
@@ -291,7 +291,7 @@ void CMainMapScene::EnterAfterLoad() {
 // The report of the war just fought. False when the ending took over the screen.
 bool CMainMapScene::EnterAfterWar(const CPostWarReport& report) {
     CGameMain& g = G();
-    FadeScreen(1, m_MainWnd);
+    Transition(FadeScreen(1, m_MainWnd));
     Present(nullptr);
     CArmy* player = Player();
     if (g.m_CountryList.CountOwned(player) == 0) {
@@ -311,7 +311,7 @@ bool CMainMapScene::EnterAfterWar(const CPostWarReport& report) {
     if (report.captives) {
         if (MapHooks().handleCaptives) MapHooks().handleCaptives(*this, g.m_TargetArmy);
         if (HasLeft()) return false;
-        FadeScreen(0, m_MainWnd);
+        Transition(FadeScreen(0, m_MainWnd));
         // The next full present brings the map back: the menu is shown anew by the idle call,
         // the rulers' turns present the screen themselves.
         g.m_CommandMenu.visible = 0;
@@ -471,6 +471,14 @@ void CMainMapScene::HighlightCountry(CCountry* c, int mode) {
 
 // ------------------------------------------------------------------ local loops
 
+// A blocking transition ends by dropping the input given during it, a button's release among
+// it: a button held before it counts as released, or it would stay held for good.
+void CMainMapScene::Transition(bool ran) {
+    if (!ran) return;
+    m_LeftHeld = false;
+    m_RightHeld = false;
+}
+
 void CMainMapScene::Observe(const CMessage& m) {
     switch (m.message) {
         case WM_LBUTTONDOWN:
@@ -577,14 +585,14 @@ void CMainMapScene::SlideIn(CNews& news) {
     if (!picture || FastForward()) return;
     PlayBank(3, 0);
     CPoint to = Centred(*picture);
-    SlideImage(*picture, 640, to.y, to.x, to.y, m_MainWnd);
+    Transition(SlideImage(*picture, 640, to.y, to.x, to.y, m_MainWnd) > 0);
 }
 
 void CMainMapScene::SlideOut(CNews& news) {
     const CSurface* picture = SurfaceOf(news.m_Picture.get());
     if (!picture || FastForward()) return;
     CPoint from = Centred(*picture);
-    SlideImage(*picture, from.x, from.y, -640, from.y, m_MainWnd);
+    Transition(SlideImage(*picture, from.x, from.y, -640, from.y, m_MainWnd) > 0);
 }
 
 void CMainMapScene::DrawItem(CNews& news) {

@@ -161,6 +161,7 @@ class CMainMapScene : public CFramedScene {
     // A message seen by a local loop: held buttons and Tab follow it.
     void Observe(const CMessage& msg);
     bool RightHeld() const { return m_RightHeld; }
+    void Transition(bool ran);
 
     void LeaveScene(std::unique_ptr<CScene> next);
     void DefaultCommandClick(int x, int y);

@@ -552,23 +552,14 @@ TEST_F(MainMapTest, AWarWithThePlayerLeavesForTheWarScene) {
     game.m_NewsQueue.Clear();
     game.m_MapPhase = 0;
     InstallMapSceneFactory();
+    // Called from no handler of the window: the map is gone once the war scene is in.
     EXPECT_TRUE(map->Screen().StartWar({0, 1, true, 0}));
-    EXPECT_TRUE(map->HasLeft());
     EXPECT_NE(dynamic_cast<CWarScene*>(f.wnd.CurrentScene()), nullptr);
     EXPECT_EQ(TheWar().m_PlayerFaction, 0);
     EXPECT_EQ(TheWar().m_EnemyFaction, 1);
     EXPECT_EQ(TheWar().m_PlayerDefends, 1);
     EXPECT_EQ(game.m_TargetArmy, game.GetArmy(1));
     EXPECT_EQ(game.m_MainScene, nullptr);
-    // What the rules say afterwards reaches no screen.
-    game.m_NewsQueue.Clear();
-    CNews late;
-    late.m_Text = "late";
-    late.m_Duration = 0;
-    game.m_NewsQueue.Add(std::move(late));
-    map->Screen().ShowQueuedNews(game.m_NewsQueue);
-    EXPECT_FALSE(f.source.TimedOut());
-    game.m_NewsQueue.Clear();
 }
 
 TEST_F(MainMapTest, LosingTheLastCountryInAWarEndsTheGameAfterTheReport) {
