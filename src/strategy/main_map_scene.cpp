@@ -203,7 +203,14 @@ bool CMainMapScene::Enter(int, int) {
     } else if (g.m_FromScript == 1) {
         Present(nullptr);
         g.m_FromScript = 0;
-        ShowCommandMenu(g.m_CommandMenu);
+        // The player's turn goes on with the menu that was open; without one, with the
+        // month's own menu (or, in a month of no kind, with the next faction).
+        if (g.m_CommandMenu.count > 0)
+            ShowCommandMenu(g.m_CommandMenu);
+        else if (MonthMenuKind(g) != 0)
+            OpenCommandMenu(MonthMenuKind(g));
+        else
+            g.m_MapPhase = 0;
     } else if (g.m_FromLoad != 0) {
         EnterAfterLoad();
     } else if (!EnterMonth()) {

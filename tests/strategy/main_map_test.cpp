@@ -562,6 +562,26 @@ TEST_F(MainMapTest, AWarWithThePlayerLeavesForTheWarScene) {
     EXPECT_EQ(game.m_MainScene, nullptr);
 }
 
+TEST_F(MainMapTest, AfterAScriptThePlayersMenuComesBack) {
+    PeacefulMonth();
+    ASSERT_TRUE(BuildMonthMenu(game, game.m_CommandMenu, kTradeMenu));
+    game.m_FromScript = 1;
+    game.m_MapPhase = -1;  // the script began inside a loop of the map
+    Enter();
+    EXPECT_EQ(game.m_FromScript, 0);
+    EXPECT_EQ(game.m_MapPhase, 2);
+    EXPECT_EQ(game.m_CommandMenu.kind, kTradeMenu);
+    EXPECT_EQ(game.m_CommandMenu.visible, 1);
+    EXPECT_TRUE(game.m_NewsQueue.IsEmpty()) << "no month announcement";
+
+    // A script that left no menu: the month's own.
+    game.m_CommandMenu.Clear();
+    game.m_FromScript = 1;
+    Enter();
+    EXPECT_EQ(game.m_MapPhase, 2);
+    EXPECT_EQ(game.m_CommandMenu.kind, MonthMenuKind(game));
+}
+
 TEST_F(MainMapTest, LosingTheLastCountryInAWarEndsTheGameAfterTheReport) {
     int mine = CountryOf(0);
     ASSERT_GE(mine, 0);
