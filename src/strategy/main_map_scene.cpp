@@ -735,11 +735,6 @@ void CMainMapScene::ChangeTo(const CSceneRequest& request) {
             if (auto s = hooks.endingScene(wnd)) return s;
         return std::make_unique<CScene>(wnd);
     };
-    auto script = [&](int family, int number) -> std::unique_ptr<CScene> {
-        if (hooks.scriptScene)
-            if (auto s = hooks.scriptScene(wnd, family, number)) return s;
-        return std::make_unique<CMainMapScene>(wnd);
-    };
     switch (request.kind) {
         case CSceneRequest::EKind::GameOver:
         case CSceneRequest::EKind::Ending:
@@ -748,16 +743,14 @@ void CMainMapScene::ChangeTo(const CSceneRequest& request) {
         case CSceneRequest::EKind::NewMonthMap:
             LeaveScene(std::make_unique<CMainMapScene>(wnd));
             return;
-        case CSceneRequest::EKind::SecondYearStep: {
+        case CSceneRequest::EKind::SecondYearStep:
             if (hooks.secondYearScene)
                 if (auto s = hooks.secondYearScene(wnd)) {
                     LeaveScene(std::move(s));
                     return;
                 }
-            int number = m_Campaign.SecondYearStep();
-            LeaveScene(number >= 0 ? script(5, number) : std::make_unique<CMainMapScene>(wnd));
+            LeaveScene(MakeSecondYearStep(wnd));
             return;
-        }
         case CSceneRequest::EKind::BranchScene:
             if (hooks.branchScene)
                 if (auto s = hooks.branchScene(wnd)) {
@@ -767,7 +760,8 @@ void CMainMapScene::ChangeTo(const CSceneRequest& request) {
             OpenCommandMenu(kBattleMenu);
             return;
         case CSceneRequest::EKind::Script:
-            LeaveScene(script(request.family, request.number));
+            LeaveScene(MakeScriptScene(wnd, request.family, request.number,
+                                       std::make_unique<CMainMapScene>(wnd)));
             return;
     }
 }
@@ -941,6 +935,42 @@ void CMainMapScene::DefaultCommandClick(int x, int y) {
 }  // namespace valdane
 
 namespace valdane {
+
+namespace {
+
+class CSecondYearStepScene final : public CScene {
+  public:
+    using CScene::CScene;
+    bool Enter(int, int) override {
+        if (!m_Game || !m_MainWnd) return false;
+        CCampaign campaign(*m_Game);
+        int number = campaign.SecondYearStep();
+        CMainWnd* wnd = m_MainWnd;
+        std::unique_ptr<CScene> next =
+            number >= 0 ? MakeScriptScene(wnd, 5, number, MakeSecondYearStep(wnd))
+                        : std::make_unique<CMainMapScene>(wnd);
+        Leave(0);
+        // A successor that cannot enter is reported by the window itself.
+        wnd->SetScene(std::move(next), 4, 0);
+        return true;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<CScene> MakeSecondYearStep(CMainWnd* wnd) {
+    return std::make_unique<CSecondYearStepScene>(wnd);
+}
+
+std::unique_ptr<CScene> MakeScriptScene(CMainWnd* wnd, int family, int number,
+                                        std::unique_ptr<CScene> successor) {
+    if (MapHooks().scriptScene) {
+        // The hook takes the successor only when it makes a scene of its own.
+        if (auto s = MapHooks().scriptScene(wnd, family, number, std::move(successor))) return s;
+        return std::make_unique<CMainMapScene>(wnd);
+    }
+    return successor;
+}
 
 void InstallMapSceneFactory() {
     SetMapSceneFactory([](CMainWnd* wnd) -> std::unique_ptr<CScene> {

@@ -28,17 +28,19 @@ struct CMapHooks {
     // The captives of a faction the player has just destroyed. Empty: the captives go free
     // (their m_Army is already 40).
     std::function<void(CMainMapScene&, CArmy* defeated)> handleCaptives;
-    // A story script (family, number) that returns to a new map screen. Empty: the new map
-    // screen opens at once.
-    std::function<std::unique_ptr<CScene>(CMainWnd*, int family, int number)> scriptScene;
+    // A story script (family, number) that enters successor when it is over (a new map
+    // screen, or for the second-year script a new second-year step). Empty: the successor
+    // follows at once.
+    std::function<std::unique_ptr<CScene>(CMainWnd*, int family, int number,
+                                          std::unique_ptr<CScene> successor)>
+        scriptScene;
     // The ending (m_EndingKind says which) and the game over. Empty: the base scene.
     std::function<std::unique_ptr<CScene>(CMainWnd*)> endingScene;
     // The item found in a conquered country's treasury; the scene sets the country's
     // m_Object to 999 and returns to a new map screen with m_FromWar still 1. Empty: the item
     // stays in the treasury and the map reports the war.
     std::function<std::unique_ptr<CScene>(CMainWnd*, CCountry*)> itemScene;
-    // The story step at the start of the second year. Empty: CCampaign::SecondYearStep's
-    // moves are made and its script, if any, played through scriptScene.
+    // The story step at the start of the second year. Empty: MakeSecondYearStep's scene.
     std::function<std::unique_ptr<CScene>(CMainWnd*)> secondYearScene;
     // The branch episode of the player's battle month. Empty: the battle menu opens.
     std::function<std::unique_ptr<CScene>(CMainWnd*)> branchScene;
@@ -52,5 +54,14 @@ namespace valdane {
 
 // Makes the war return to a new map screen entered after the war (m_FromWar = 1).
 void InstallMapSceneFactory();
+
+// The second-year story step: an invisible scene that plays the player's second-year script
+// first when there is one (and then comes again), else makes the year's moves and opens the
+// month on a new map screen.
+std::unique_ptr<CScene> MakeSecondYearStep(CMainWnd* wnd);
+
+// A story script through the hook, else the successor itself.
+std::unique_ptr<CScene> MakeScriptScene(CMainWnd* wnd, int family, int number,
+                                        std::unique_ptr<CScene> successor);
 
 }  // namespace valdane

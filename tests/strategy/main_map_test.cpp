@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "campaign/game_main.h"
 #include "core/big5_literal.h"
@@ -652,6 +654,29 @@ TEST_F(MainMapTest, TheEndOfTheFirstYearGoesToTheSecondYearStep) {
     EXPECT_TRUE(step);
     EXPECT_EQ(game.m_MonthCount, 12);
     EXPECT_EQ(Map(), nullptr);
+}
+
+TEST_F(MainMapTest, TheSecondYearStepPlaysItsScriptAndComesBackForTheMoves) {
+    CArmy* player = game.PlayerArmy();
+    game.m_MonthCount = 11;
+    std::vector<std::pair<int, int>> scripts;
+    MapHooks().scriptScene = [&](CMainWnd*, int family, int number,
+                                 std::unique_ptr<CScene> successor) {
+        scripts.emplace_back(family, number);
+        return successor;  // the script is over at once
+    };
+    Enter();
+    game.m_NewsQueue.Clear();
+    game.m_MapPhase = 0;
+    game.m_TurnIndex = CGameMain::kTurns;
+    f.wnd.OnIdle();
+    ASSERT_NE(Map(), nullptr) << "the step ends on a new map screen";
+    EXPECT_EQ(game.m_MonthCount, 12);
+    EXPECT_EQ(game.m_MainScene, Map());
+    ASSERT_NE(player->m_EventTable[2], 999) << "the first faction has a second-year script";
+    EXPECT_EQ(game.m_EventDone[2], 1);
+    ASSERT_EQ(scripts.size(), 1u) << "the script once, then the moves";
+    EXPECT_EQ(scripts[0], std::make_pair(5, static_cast<int>(player->m_EventTable[2])));
 }
 
 }  // namespace
