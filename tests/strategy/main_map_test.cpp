@@ -222,6 +222,45 @@ TEST_F(MainMapTest, IdleCallsRunTheRulersToThePlayersMenuAndTheMonthOn) {
     EXPECT_EQ(game.m_MapPhase, 1) << "the new month's announcement";
 }
 
+// A year of the campaign with Tab held, the player ending every turn at once and every war
+// with him ending at once in a draw: the screen follows the rulers through their months, the
+// wars leave it and come back to a new one, and nothing the rulers announce waits for a
+// click.
+TEST_F(MainMapTest, AYearOfMonthsRunsOnTheMap) {
+    InstallMapSceneFactory();
+    int scripts = 0;
+    MapHooks().scriptScene = [&](CMainWnd*, int, int, std::unique_ptr<CScene> successor) {
+        ++scripts;
+        return successor;
+    };
+    Enter();
+    int months = 0, wars = 0;
+    int lastMonth = game.m_MonthCount;
+    for (int step = 0; step < 100000 && months < 12; ++step) {
+        if (auto* war = dynamic_cast<CWarScene*>(f.wnd.CurrentScene())) {
+            ++wars;
+            EndWar(war, 0, 0);
+            continue;
+        }
+        CMainMapScene* map = Map();
+        ASSERT_NE(map, nullptr) << "after " << months << " months";
+        ASSERT_EQ(game.m_MainScene, map);
+        if (game.m_MapPhase == 2 && game.m_CommandMenu.visible) map->EndCommandPhase();
+        f.clock.Set(f.clock.Millis() + 100);
+        map->OnKeyDown(VK_TAB);
+        f.wnd.OnIdle();
+        if (game.m_MonthCount != lastMonth) {
+            ++months;
+            lastMonth = game.m_MonthCount;
+        }
+        ASSERT_FALSE(f.source.TimedOut());
+    }
+    EXPECT_EQ(months, 12);
+    EXPECT_EQ(game.m_FromWar, 0);
+    EXPECT_EQ(scripts, 1) << "the second-year script";
+    RecordProperty("wars", wars);
+}
+
 TEST_F(MainMapTest, AnnouncementsLastTheirTimeTimesTheSpeed) {
     Enter();
     CMainMapScene* map = Map();
