@@ -190,29 +190,11 @@ TEST_F(MainMapTest, IdleCallsRunTheRulersToThePlayersMenuAndTheMonthOn) {
     ASSERT_GE(playerTurn, 0);
 
     CMainMapScene* map = Map();
-    // A look at the screen while a ruler's announcement is up.
-    class CShotLater final : public IPumpClient {
-      public:
-        explicit CShotLater(testing::CWindowFixture& f) : m_F(f) {}
-        std::uint32_t Service() override {
-            if (!m_Done && m_F.wnd.Game()->m_MapPhase == 1 && m_F.wnd.Game()->m_TurnIndex > 2) {
-                m_Done = true;
-                Shot(m_F, "main_map_ruler_news");
-            }
-            return 10;
-        }
-
-      private:
-        testing::CWindowFixture& m_F;
-        bool m_Done = false;
-    } shot(f);
-    f.queue.AddClient(&shot);
     for (int step = 0; step < 2000 && game.m_MapPhase != 2; ++step) {
         f.clock.Set(f.clock.Millis() + 100);
         f.wnd.OnIdle();
         ASSERT_EQ(Map(), map) << "the month ended before the player's turn";
     }
-    f.queue.RemoveClient(&shot);
     ASSERT_EQ(game.m_MapPhase, 2);
     EXPECT_EQ(game.m_TurnIndex, playerTurn + 1) << "the player's turn is counted when it opens";
     EXPECT_EQ(game.m_CommandMenu.kind, MonthMenuKind(game));
@@ -251,6 +233,27 @@ TEST_F(MainMapTest, AYearOfMonthsRunsOnTheMap) {
         ++scripts;
         return successor;
     };
+    // A look at the screen while a ruler's announcement is up, his realm in yellow.
+    class CShotLater final : public IPumpClient {
+      public:
+        explicit CShotLater(testing::CWindowFixture& f) : m_F(f) {}
+        std::uint32_t Service() override {
+            CGameMain* g = m_F.wnd.Game();
+            auto* map = dynamic_cast<CMainMapScene*>(m_F.wnd.CurrentScene());
+            CArmy* acting = map ? map->HighlightedArmy(0) : nullptr;
+            if (!m_Done && g->m_MapPhase == 1 && acting && acting->m_Id != g->m_PlayerArmy &&
+                g->m_CountryList.CountOwned(acting) > 0) {
+                m_Done = true;
+                Shot(m_F, "main_map_ruler_news");
+            }
+            return 10;
+        }
+
+      private:
+        testing::CWindowFixture& m_F;
+        bool m_Done = false;
+    } shot(f);
+    f.queue.AddClient(&shot);
     Enter();
     int months = 0, wars = 0;
     int lastMonth = game.m_MonthCount;
@@ -273,6 +276,7 @@ TEST_F(MainMapTest, AYearOfMonthsRunsOnTheMap) {
         }
         ASSERT_FALSE(f.source.TimedOut());
     }
+    f.queue.RemoveClient(&shot);
     EXPECT_EQ(months, 12);
     EXPECT_EQ(game.m_FromWar, 0);
     EXPECT_EQ(scripts, 1) << "the second-year script";
