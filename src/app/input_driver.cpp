@@ -131,8 +131,9 @@ void CInputDriver::Pump(CMessageQueue&) {
 void CInputDriver::WaitForInput(std::uint32_t ms) {
     std::uint32_t now = m_Clock.Millis();
     std::uint32_t target = now + std::max<std::uint32_t>(ms, 1);
-    if (m_Script && !m_Playing && m_Next < m_Script->lines.size()) {
-        std::uint32_t due = m_Script->lines[m_Next].time;
+    if (m_Script && !m_Playing && !m_QuitSent) {
+        std::uint32_t due =
+            m_Next < m_Script->lines.size() ? m_Script->lines[m_Next].time : m_Script->endTime;
         if (!NotBefore(due, target)) target = NotBefore(due, now + 1) ? due : now + 1;
     }
     Advance(target, true);
@@ -143,6 +144,8 @@ void CInputDriver::Advance(std::uint32_t target, bool interruptible) {
     std::uint32_t lag = 0;
     m_Source.Pump(m_Raw);
     Collect();
+    // Input that came while the program was busy is handed on at once.
+    if (interruptible && !m_Pending.empty()) target = now + 1;
     if (Paced()) {
         for (;;) {
             std::uint32_t real = RealElapsed();
@@ -153,7 +156,7 @@ void CInputDriver::Advance(std::uint32_t target, bool interruptible) {
                     lag = real - target;
                 break;
             }
-            if (interruptible && Live() && !m_Pending.empty()) {
+            if (interruptible && !m_Pending.empty()) {
                 target = NotBefore(real, now + 1) ? real : now + 1;
                 break;
             }
@@ -204,7 +207,10 @@ void CInputDriver::HandOnLiveInput() {
             Record(EScriptAction::Close);
             m_Queue.PostClose(m_Clock.Millis(), false);
         } else {
-            Post(m.message, m.x, m.y, m.wParam);
+            // A captured mouse may leave the picture; its points are kept inside, as a script
+            // must give them.
+            Post(m.message, std::clamp(m.x, 0, kScreenWidth - 1),
+                 std::clamp(m.y, 0, kScreenHeight - 1), m.wParam);
         }
     }
 }
@@ -214,7 +220,8 @@ void CInputDriver::PlayDueLines() {
     while (m_Next < m_Script->lines.size() &&
            NotBefore(m_Clock.Millis(), m_Script->lines[m_Next].time) && !m_Playing)
         Perform(m_Script->lines[m_Next++]);
-    if (m_Next >= m_Script->lines.size() && !m_Script->endsWithPlay && !m_QuitSent) {
+    if (m_Next >= m_Script->lines.size() && !m_Script->endsWithPlay && !m_QuitSent &&
+        NotBefore(m_Clock.Millis(), m_Script->endTime)) {
         // The script is over, and with it the run.
         m_QuitSent = true;
         m_Queue.PostClose(m_Clock.Millis(), true);

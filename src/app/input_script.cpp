@@ -149,6 +149,7 @@ class CParser {
             if (!Event(number, words)) return std::nullopt;
             if (end == text.size()) break;
         }
+        m_Script.endTime = m_Time;
         return std::move(m_Script);
     }
 

@@ -72,6 +72,7 @@ struct CInputScript {
     std::optional<std::uint32_t> randState;  // from the header
     std::optional<bool> fixedClock;          // from the header
     std::vector<CScriptLine> lines;
+    std::uint32_t endTime = 0;  // after the last line and its wait
     bool endsWithPlay = false;
 };
 
