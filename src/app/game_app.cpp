@@ -230,8 +230,12 @@ bool CGameApp::InitInstance() {
     // 6. The first scene, or the war asked for.
     if (m_Options.war) {
         if (!StartWar(m_Game, *m_Options.war)) {
-            std::fprintf(stderr, "valdane: --war: %s\n",
-                         WarLaunchProblem(m_Game, *m_Options.war).c_str());
+            // The ids were good in the program's own tables: the campaign did not load whole.
+            std::fprintf(stderr,
+                         "valdane: --war: %s in the campaign as loaded (are the map's pictures "
+                         "in %s?)\n",
+                         WarLaunchProblem(m_Game, *m_Options.war).c_str(),
+                         m_Game.Paths().m_BitmapPath.c_str());
             return false;
         }
         SetMapSceneFactory([this](CMainWnd* wnd) { return EndOfWar(wnd); });
