@@ -71,12 +71,16 @@ class CProgram {
 
     // Runs the program to its end (at most a minute), headless or in the X window.
     CRunResult Run(std::vector<std::string> options) {
+        Start(std::move(options), !RealWindow());
+        return Wait(60);
+    }
+    void Start(std::vector<std::string> options, bool headless) {
         std::vector<std::string> args = {m_Folder / "valdane"};
         if (std::filesystem::exists(m_Folder / "catalogue.txt"))
             args.insert(args.end(), {"--catalogue", m_Folder / "catalogue.txt"});
         args.insert(args.end(), options.begin(), options.end());
         std::vector<std::string> vars = {"SDL_AUDIODRIVER=dummy"};
-        if (RealWindow()) {
+        if (!headless) {
             args.push_back("--windowed");
             vars.push_back("SDL_VIDEODRIVER=x11");
             vars.push_back("SDL_RENDER_DRIVER=software");
@@ -100,32 +104,53 @@ class CProgram {
                                          0644);
         posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
-        pid_t pid = 0;
-        CRunResult r;
-        int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+        if (posix_spawn(&m_Pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+            m_Pid = 0;
         posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) return r;
-        for (int i = 0; i < 60 * 20; ++i) {
+    }
+    // The end of the program started, at most seconds later (then it is killed).
+    CRunResult Wait(int seconds) {
+        CRunResult r;
+        for (int i = 0; m_Pid && i < seconds * 20; ++i) {
             int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
+            if (waitpid(m_Pid, &status, WNOHANG) == m_Pid) {
                 r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                pid = 0;
+                m_Pid = 0;
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        if (pid) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
+        if (m_Pid) {
+            kill(m_Pid, SIGKILL);
+            waitpid(m_Pid, nullptr, 0);
+            m_Pid = 0;
         }
-        r.out = ReadText(out);
-        r.err = ReadText(err);
+        r.out = ReadText(m_Folder / "stdout.txt");
+        r.err = ReadText(m_Folder / "stderr.txt");
         return r;
+    }
+    pid_t Pid() const { return m_Pid; }
+    ~CProgram() {
+        if (m_Pid) {
+            kill(m_Pid, SIGKILL);
+            waitpid(m_Pid, nullptr, 0);
+        }
     }
 
   private:
     CTempFolder m_Folder;
+    pid_t m_Pid = 0;
 };
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, p)) out += buffer;
+        pclose(p);
+    }
+    return out;
+}
 
 // A script over the first scene: moves, clicks, keys, waits and two pictures.
 std::string FirstSceneScript(const CProgram& p) {
@@ -275,6 +300,59 @@ TEST(WarFromTheCommandLine, AWarRunsWithTheScriptAndReportsItsState) {
         EXPECT_NE(r.out.find("war country 1 owner 1"), std::string::npos) << r.out;
         EXPECT_TRUE(std::filesystem::exists(p / "war.png"));
     }
+}
+
+TEST(InputReplay, APlayersGameInTheWindowIsRecordedAndReplaysHeadless) {
+    if (!RealWindow()) GTEST_SKIP() << "needs a real X window";
+    if (Shell("xdotool getdisplaygeometry 2>/dev/null") != "1600 1200\n")
+        GTEST_SKIP() << "needs a 1600 x 1200 screen";
+    CProgram p;
+    // A window twice 640 x 480 on this screen: picture point (x, y) is window point (2x, 2y).
+    p.Start({"--scale", "2", "--record", p / "game.txt", "--screenshot", p / "played.png"}, false);
+    std::string window =
+        Shell("xdotool search --sync --onlyvisible --name Valdane 2>/dev/null | head -1");
+    while (!window.empty() && window.back() == '\n') window.pop_back();
+    ASSERT_FALSE(window.empty()) << "no window";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Shell("xdotool mousemove --window " + window +
+          " 200 160 click 1 sleep 0.3 mousemove --window " + window +
+          " 400 300 click 3 sleep 0.3 key --window " + window + " Escape sleep 0.5");
+    kill(p.Pid(), SIGTERM);
+    CRunResult played = p.Wait(20);
+    ASSERT_EQ(played.code, 0) << played.err;
+    std::string game = ReadText(p / "game.txt");
+    EXPECT_NE(game.find("start rand-state 1 clock real\n"), std::string::npos) << game;
+    EXPECT_NE(game.find(" down 100 80\n"), std::string::npos) << game;
+    EXPECT_NE(game.find(" up 100 80\n"), std::string::npos) << game;
+    EXPECT_NE(game.find(" rdown 200 150\n"), std::string::npos) << game;
+    EXPECT_NE(game.find(" key Escape\n"), std::string::npos) << game;
+    EXPECT_NE(game.find(" quit\n"), std::string::npos) << game;
+
+    p.Start({"--input", p / "game.txt", "--screenshot", p / "replayed.png"}, true);
+    CRunResult replayed = p.Wait(60);
+    ASSERT_EQ(replayed.code, 0) << replayed.err;
+    EXPECT_EQ(replayed.out, played.out);
+    EXPECT_TRUE(ReadText(p / "replayed.png") == ReadText(p / "played.png"));
+}
+
+TEST(InputReplay, ThePlayersInputIsIgnoredWhileAScriptPlays) {
+    if (!RealWindow()) GTEST_SKIP() << "needs a real X window";
+    CProgram p;
+    // On the real clock the script takes its three seconds.
+    WriteText(p / "script.txt", "start clock real\nat 3000 key Return\n");
+    p.Start({"--input", p / "script.txt", "--record", p / "seen.txt"}, false);
+    std::string window =
+        Shell("xdotool search --sync --onlyvisible --name Valdane 2>/dev/null | head -1");
+    while (!window.empty() && window.back() == '\n') window.pop_back();
+    ASSERT_FALSE(window.empty()) << "no window";
+    Shell("xdotool mousemove --window " + window + " 50 50 click 1 key --window " + window +
+          " Escape");
+    CRunResult r = p.Wait(30);
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::string seen = ReadText(p / "seen.txt");
+    EXPECT_NE(seen.find("at 3000 key Return\n"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find(" down "), std::string::npos) << seen;
+    EXPECT_EQ(seen.find(" Escape"), std::string::npos) << seen;
 }
 
 }  // namespace
