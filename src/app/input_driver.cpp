@@ -150,10 +150,14 @@ void CInputDriver::Advance(std::uint32_t target, bool interruptible) {
         for (;;) {
             std::uint32_t real = RealElapsed();
             if (NotBefore(real, target)) {
-                // The program was busy past the moment it wanted: on the real clock the
-                // game's clock catches up, and the recording says so.
-                if (Live() && !m_Options.fixedClock && !NotBefore(target + kLagMs, real))
-                    lag = real - target;
+                // The program was busy past the moment it wanted. When the player plays on the
+                // real clock, the game's clock catches up, and the recording says so; else the
+                // time lost is let go, so that no burst of haste follows.
+                if (Live() && !m_Options.fixedClock) {
+                    if (!NotBefore(target + kLagMs, real)) lag = real - target;
+                } else {
+                    m_RealBase += real - target;
+                }
                 break;
             }
             if (interruptible && !m_Pending.empty()) {

@@ -14,8 +14,9 @@
 // the real time that has passed). With the real clock, the clock catches up when the
 // program was busy and real time ran more than kLagMs ahead; the jump is written down as a
 // "lag" line, so a replay makes the same jump at the same moment. When the player plays, or a
-// script is replayed on the real clock, the program is held back to real time; a script on the
-// fixed clock runs as fast as the machine goes.
+// script is replayed on the real clock, the program is held back to real time (time it lost
+// being busy is let go, but for the real clock's own jumps); a script on the fixed clock runs
+// as fast as the machine goes.
 //
 // While a script runs the player's input is ignored, all but the window's close button; a
 // close from outside the program (a signal) always ends it at once.

@@ -210,6 +210,24 @@ TEST(InputDriver, APlayersGameOnTheRealClockReplaysExactly) {
     }
 }
 
+TEST(InputDriver, OnTheFixedClockABusyMomentIsNotMadeUpForLater) {
+    // The player plays on the fixed clock: the game keeps to real time, and half a second
+    // lost being busy does not make the following ticks race to catch up.
+    CInputDriver::COptions o;
+    o.fixedClock = true;
+    CRun run(o);
+    std::vector<std::uint32_t> realAtTick;
+    run.scene->onTick = [&](int tick) {
+        realAtTick.push_back(run.time.now - 5000);
+        if (tick == 2) run.time.now += 500;
+        if (tick == 6) run.driver->RawQueue().PostClose(0, false);
+    };
+    run.Run();
+    // The tick after the busy one comes when the wait that followed it is over.
+    EXPECT_EQ(realAtTick, (std::vector<std::uint32_t>{100, 200, 750, 850, 950, 1050}));
+    EXPECT_EQ(run.end, 601u);
+}
+
 class CTestDialog final : public CPopupDialog {
   public:
     using CPopupDialog::CPopupDialog;

@@ -194,19 +194,10 @@ TEST(InputReplay, TheSameScriptGivesTheSameOutputAndPictures) {
         }
     }
     // The picture is the scene's: the blue square where it was drawn.
-    std::string pixel = [&] {
-        std::string cmd = "/usr/bin/convert " + p / "late.png" +
-                          " -format '%[fx:int(255*p{110,110}.b)] %[fx:int(255*p{300,300}.g)]' "
-                          "info: 2>/dev/null";
-        std::string s;
-        if (FILE* f = popen(cmd.c_str(), "r")) {
-            char b[64];
-            while (fgets(b, sizeof b, f)) s += b;
-            pclose(f);
-        }
-        return s;
-    }();
-    if (!pixel.empty()) EXPECT_EQ(pixel, "255 130") << "blue at (110, 110), orange at (300, 300)";
+    EXPECT_EQ(Shell("/usr/bin/convert " + p / "late.png" +
+                    " -format '%[fx:int(255*p{110,110}.b)] %[fx:int(255*p{300,300}.g)]' info:"),
+              "255 130")
+        << "blue at (110, 110), orange at (300, 300)";
 }
 
 TEST(InputReplay, ARecordedGameReplaysTheSame) {
