@@ -162,7 +162,7 @@ def main():
         raise SystemExit(__doc__)
     build = sys.argv[1]
     corpus = os.path.join(HERE, "corpus")
-    for target in ("save_file_fuzz", "present_loaders_fuzz"):
+    for target in ("save_file_fuzz", "present_loaders_fuzz", "script_file_fuzz"):
         shutil.rmtree(os.path.join(corpus, target), ignore_errors=True)
 
     saves(build, os.path.join(corpus, "save_file_fuzz"))
@@ -202,6 +202,13 @@ def main():
     table = "\r\n".join([header] + sample) + "\r\n"
     write(out, "catalogue_sample", b"\3" + table.encode("big5"))
     write(out, "catalogue_header_only", b"\3" + (header + "\r\n").encode("big5"))
+
+    # script_file_fuzz: script entries of the built script packs, read from their offset to
+    # the end of the entry.
+    out = os.path.join(corpus, "script_file_fuzz")
+    for name in ("engun\\001", "engun\\143", "op\\000", "etc\\enshutu"):
+        write(out, name.replace("\\", "_"), pack_entry(os.path.join(build, "Data", "02"),
+                                                       scripts, name))
 
 
 if __name__ == "__main__":

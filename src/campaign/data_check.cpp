@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "campaign/invariants.h"
 #include "campaign/record_ranges.h"
@@ -11,6 +12,7 @@
 #include "core/format.h"
 #include "data/builtin_tables.h"
 #include "data/technique_art.h"
+#include "data/war_tables.h"
 
 namespace valdane {
 
@@ -31,6 +33,7 @@ class CChecker {
         SoldierTypes();
         Items();
         Persuasion();
+        WarTables();
         Dialogue();
         StoryNames();
         NewCampaign();
@@ -320,11 +323,36 @@ class CChecker {
                     Problem("persuasion pair names warrior %d, who does not exist", id);
     }
 
+    // The war reads its reinforcements and encounters by warrior id; a pair met earlier in the
+    // table would never play, as the first matching pair is taken.
+    void WarTables() {
+        for (const auto& e : LoadReinforcements(m_Tables)) {
+            if (!g.GetWarrior(e.warrior))
+                Problem("reinforcement of script %d names warrior %d, who does not exist", e.script,
+                        e.warrior);
+            if (e.waza != 0 && !g.m_MazicList.Find(e.waza))
+                Problem("reinforcement of script %d names technique %d, which does not exist",
+                        e.script, e.waza);
+        }
+        const CEncounterTable encounters = LoadEncounters(m_Tables);
+        std::set<std::pair<int, int>> met;
+        for (size_t k = 0; k < encounters.size(); ++k) {
+            const CEncounterPair& p = encounters[k];
+            int n = static_cast<int>(k);
+            if (!g.GetWarrior(p.first) || !g.GetWarrior(p.second) || p.first == p.second)
+                Problem("encounter %d pairs warriors %d and %d, not two warriors of the game", n,
+                        p.first, p.second);
+            else if (!met.insert(std::minmax(p.first, p.second)).second)
+                Problem("encounter %d repeats the pair %d-%d of an earlier one", n, p.first,
+                        p.second);
+        }
+    }
+
     void Dialogue() {
         const CDialogueTables& d = BuiltInDialogue();
         if (d.phrases.size() != kLinesPhrases.Entries() ||
             d.situations.size() != kLinesSituations.Entries() ||
-            d.months.size() != kLinesMonths.Entries())
+            d.months.size() != kLinesMonths.Entries() || d.war.size() != kLinesWar.Entries())
             Problem("the dialogue tables do not have their shape");
     }
 

@@ -3,6 +3,7 @@
 // shown beside them. The player's month menu is one of these (m_CommandMenu).
 #include <array>
 #include <string>
+#include <utility>
 
 namespace valdane {
 
@@ -29,14 +30,14 @@ class CFrameMessage {
     int visible = 0;
 
     void Clear() { *this = CFrameMessage{}; }
+    // A fifth item, or one without a label or with a negative id, is refused: the panel
+    // would show a row that can neither be read nor chosen.
     bool AddItem(std::string label, std::string help, int id) {
-        if (count >= kMaxItems) return false;
-        items[static_cast<size_t>(count++)] = {std::move(label), std::move(help), id};
-        return true;
+        return AddItem(CommandMenuItem{std::move(label), std::move(help), id});
     }
-    bool AddItem(const CommandMenuItem& item) {
+    bool AddItem(CommandMenuItem item) {
         if (count >= kMaxItems || !item.IsValid()) return false;
-        items[static_cast<size_t>(count++)] = item;
+        items[static_cast<size_t>(count++)] = std::move(item);
         return true;
     }
     int IdAt(int index) const {

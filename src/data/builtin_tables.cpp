@@ -1,5 +1,7 @@
 #include "data/builtin_tables.h"
 
+#include "data/war_tables.h"
+
 namespace valdane {
 
 std::optional<std::string_view> CBuiltInTableSource::Open(int id) const {
@@ -19,6 +21,16 @@ const CTechniqueArtTable& BuiltInTechniqueArt() {
         t.Load(BuiltInTables());
         return t;
     }();
+    return table;
+}
+
+std::span<const CReinforcementEntry> BuiltInReinforcements() {
+    static const CReinforcementTable table = LoadReinforcements(BuiltInTables());
+    return table;
+}
+
+std::span<const CEncounterPair> BuiltInEncounters() {
+    static const CEncounterTable table = LoadEncounters(BuiltInTables());
     return table;
 }
 

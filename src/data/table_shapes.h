@@ -130,6 +130,8 @@ inline constexpr std::string_view kTechniqueArt[] = {
 };
 inline constexpr std::string_view kEffectSheets[] = {"編號", "名稱", "寬", "高", "格數"};
 inline constexpr std::string_view kEffectFrames[] = {"圖表", "格", "X", "Y", "寬", "高"};
+inline constexpr std::string_view kReinforcements[] = {"編號", "劇本", "技能", "武將"};
+inline constexpr std::string_view kEncounters[] = {"編號", "武將甲", "武將乙", "緣由"};
 
 inline constexpr CKeyRange kWarriorKeys[] = {{0, 301}};
 inline constexpr CKeyRange kCountryKeys[] = {{0, 39}};
@@ -139,6 +141,8 @@ inline constexpr CKeyRange kSoldierKeys[] = {{0, 30}};
 inline constexpr CKeyRange kItemKeys[] = {{0, 8}};
 inline constexpr CKeyRange kTechniqueArtKeys[] = {{0, 146}};
 inline constexpr CKeyRange kEffectSheetKeys[] = {{0, 100}};
+inline constexpr CKeyRange kReinforcementKeys[] = {{0, 22}};
+inline constexpr CKeyRange kEncounterKeys[] = {{0, 322}};
 
 inline constexpr std::string_view kPhraseFiles[] = {"phrases.csv"};
 inline constexpr std::string_view kSituationFiles[] = {
@@ -149,6 +153,10 @@ inline constexpr std::string_view kMonthFiles[] = {"months.csv"};
 inline constexpr CLineIndex kPhraseIndices[] = {{"組", 0, 13}, {"編號", 0, 26}};
 inline constexpr CLineIndex kSituationIndices[] = {{"情境", 0, 6}, {"組", 0, 13}, {"編號", 0, 25}};
 inline constexpr CLineIndex kMonthIndices[] = {{"組", 0, 13}, {"月", 1, 12}, {"變化", 0, 2}};
+// The war's lines: the advisor's on the war, tactic and result screens, and the two lines of
+// the face-to-face meeting; numbered as the program's list of war lines.
+inline constexpr std::string_view kWarFiles[] = {"war.csv", "duel.csv"};
+inline constexpr CLineIndex kWarIndices[] = {{"組", 0, 13}, {"編號", 0, 33}};
 
 }  // namespace table_columns
 
@@ -209,12 +217,27 @@ inline constexpr CTableShape kShapeEffectFrames{.id = 167,
                                                 .file = "effect_frames.csv",
                                                 .name = "effect frames",
                                                 .columns = table_columns::kEffectFrames};
+// The help an allied neighbour can send into a war: the line's script, the technique (0: one
+// of the warrior's own) and the warrior, one entry per helper.
+inline constexpr CTableShape kShapeReinforcements{.id = 168,
+                                                  .file = "reinforcements.csv",
+                                                  .name = "reinforcements",
+                                                  .columns = table_columns::kReinforcements,
+                                                  .keys = table_columns::kReinforcementKeys};
+// Two warriors who know each other and have words when they meet in battle; the key is also
+// the number of their battle script. The last column says who they are to each other.
+inline constexpr CTableShape kShapeEncounters{.id = 169,
+                                              .file = "encounters.csv",
+                                              .name = "encounters",
+                                              .columns = table_columns::kEncounters,
+                                              .keys = table_columns::kEncounterKeys};
 
 // Every parameter table the program carries, in resource order.
 inline constexpr const CTableShape* kParamTables[] = {
     &kShapeWarriors,     &kShapeCountries,    &kShapeFactions,     &kShapeImages,
     &kShapeTechniques,   &kShapeSoldiers,     &kShapeItems,        &kShapePersuade,
-    &kShapeTechniqueArt, &kShapeEffectSheets, &kShapeEffectFrames,
+    &kShapeTechniqueArt, &kShapeEffectSheets, &kShapeEffectFrames, &kShapeReinforcements,
+    &kShapeEncounters,
 };
 
 inline constexpr CLinesShape kLinesPhrases{"phrases", table_columns::kPhraseFiles,
@@ -223,10 +246,12 @@ inline constexpr CLinesShape kLinesSituations{"situations", table_columns::kSitu
                                               table_columns::kSituationIndices, "台詞"};
 inline constexpr CLinesShape kLinesMonths{"months", table_columns::kMonthFiles,
                                           table_columns::kMonthIndices, "台詞"};
+inline constexpr CLinesShape kLinesWar{"war", table_columns::kWarFiles, table_columns::kWarIndices,
+                                       "台詞"};
 
 // The dialogue tables, in the order of CDialogueTables' members.
 inline constexpr const CLinesShape* kLineTables[] = {&kLinesPhrases, &kLinesSituations,
-                                                     &kLinesMonths};
+                                                     &kLinesMonths, &kLinesWar};
 
 // Ids of the tables the program carries.
 inline constexpr int kTableWarriors = kShapeWarriors.id;
@@ -240,6 +265,8 @@ inline constexpr int kTablePersuade = kShapePersuade.id;
 inline constexpr int kTableTechniqueArt = kShapeTechniqueArt.id;
 inline constexpr int kTableEffectSheets = kShapeEffectSheets.id;
 inline constexpr int kTableEffectFrames = kShapeEffectFrames.id;
+inline constexpr int kTableReinforcements = kShapeReinforcements.id;
+inline constexpr int kTableEncounters = kShapeEncounters.id;
 
 // The position of a column, found when the program is compiled: an unknown title does not
 // compile. For tools that read the UTF-8 sources by column.

@@ -4,6 +4,8 @@
 // "#n" is a line break and parentheses are shown as spaces.
 #include <string_view>
 
+#include "data/table_shapes.h"
+
 namespace valdane {
 
 enum class EWarLine : int {
@@ -52,6 +54,10 @@ enum class EWarLine : int {
 };
 
 inline constexpr int kDialogueStyles = 13;
+
+// The dialogue table holds one line per style and value above, in this order.
+static_assert(kLinesWar.indices[0].count == kDialogueStyles);
+static_assert(kLinesWar.indices[1].count == static_cast<int>(EWarLine::Count));
 
 // The line of a style; a style outside 0..12 reads style 0.
 std::string_view WarLine(EWarLine line, int style);

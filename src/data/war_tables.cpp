@@ -1,40 +1,43 @@
-// The war's tables. Provisional: the reinforcements as listed, and the encounters the war
-// screens rely on; the content's own tables replace this file.
+// The war's tables, read from the reinforcement and encounter tables by their rows' keys.
 #include "data/war_tables.h"
-
-#include <array>
 
 namespace valdane {
 
 namespace {
 
-constexpr std::array<CReinforcementEntry, kReinforcementEntries> kReinforcements{{
-    {1, 0, 1},      {2, 79, 2},      {3, 72, 3},    {4, 70, 9},    {22, 0, 22},     {29, 60, 29},
-    {41, 67, 41},   {45, 0, 45},     {51, 86, 51},  {58, 3, 58},   {61, 0, 61},     {65, 73, 65},
-    {69, 84, 69},   {72, 0, 72},     {82, 22, 82},  {86, 6, 86},   {90, 3, 90},     {100, 80, 100},
-    {101, 65, 101}, {116, 144, 116}, {127, 0, 127}, {128, 0, 128}, {143, 143, 134},
-}};
-
-std::array<CEncounterPair, kEncounterPairs> MakeEncounters() {
-    std::array<CEncounterPair, kEncounterPairs> t{};
-    t[0] = {0, 29};
-    t[1] = {0, 116};
-    t[35] = {29, 25};
-    t[44] = {58, 61};
-    t[174] = {96, 0};
-    t[240] = {181, 0};
-    for (int k = 0; k < 6; ++k) t[static_cast<size_t>(299 + k)] = {128, 290 + k};
-    t[322] = {75, 211};
-    return t;
+// Calls fill(entry, cursor) for every row whose key is an index of the table.
+template <typename Table, typename Fill>
+void LoadByKey(const ITableSource& tables, int id, Table& out, Fill fill) {
+    auto bytes = tables.Open(id);
+    if (!bytes) return;
+    ParamTable(*bytes).ForEachRecord([&](CFieldCursor& c) {
+        std::int32_t key = -1;
+        c.Int(key);
+        if (key >= 0 && static_cast<size_t>(key) < out.size())
+            fill(out[static_cast<size_t>(key)], c);
+    });
 }
 
 }  // namespace
 
-std::span<const CReinforcementEntry> BuiltInReinforcements() { return kReinforcements; }
+CReinforcementTable LoadReinforcements(const ITableSource& tables) {
+    CReinforcementTable t{};
+    for (auto& e : t) e.warrior = 999;
+    LoadByKey(tables, kTableReinforcements, t, [](CReinforcementEntry& e, CFieldCursor& c) {
+        c.Int(e.script);
+        c.Int(e.waza);
+        c.Int(e.warrior);
+    });
+    return t;
+}
 
-std::span<const CEncounterPair> BuiltInEncounters() {
-    static const std::array<CEncounterPair, kEncounterPairs> table = MakeEncounters();
-    return table;
+CEncounterTable LoadEncounters(const ITableSource& tables) {
+    CEncounterTable t{};
+    LoadByKey(tables, kTableEncounters, t, [](CEncounterPair& p, CFieldCursor& c) {
+        c.Int(p.first);
+        c.Int(p.second);
+    });
+    return t;
 }
 
 int FindEncounter(std::span<const CEncounterPair> table, int a, int b) {

@@ -100,6 +100,7 @@ struct CDialogueTables {
     std::span<const std::string_view> phrases;     // [13 sets][26 entries]
     std::span<const std::string_view> situations;  // [6 situations][13 sets][25 entries]
     std::span<const std::string_view> months;      // [13 sets][12 months][2 variants]
+    std::span<const std::string_view> war;         // [13 sets][33 war lines]
 };
 
 class CLineTables {

@@ -6,7 +6,8 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(VALDANE_FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)
 
-add_library(valdane_images STATIC bmp.cpp image_catalog.cpp)
+add_library(valdane_images STATIC bmp.cpp image_catalog.cpp
+  pack_entry_images.cpp)
 target_link_libraries(valdane_images PUBLIC valdane_surface valdane_platform_base)
 
 add_library(valdane_present STATIC

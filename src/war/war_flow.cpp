@@ -3,6 +3,7 @@
 #include "campaign/game_main.h"
 #include "present/main_wnd.h"
 #include "present/scene.h"
+#include "war/war_music.h"
 #include "war/war_scenes.h"
 #include "war/war_state.h"
 
@@ -30,6 +31,7 @@ bool ChangeScene(CScene* from, std::unique_ptr<CScene> next) {
 }
 
 void EndWar(CScene* from, int won, int castleTaken) {
+    StopWarMusic();
     CGameMain* game = from ? from->Game() : nullptr;
     if (game) {
         game->m_WarWon = won;

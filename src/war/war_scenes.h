@@ -51,7 +51,7 @@ std::unique_ptr<CScene> MakeBattleResultScene(CMainWnd* wnd, const CBattleResult
 bool ChangeScene(CScene* from, std::unique_ptr<CScene> next);
 
 // The war is over: m_WarWon and m_CastleTaken are written, a battle-country weather of 8
-// (magic space) becomes 0, from is left and the map returns.
+// (magic space) becomes 0, the war music stops, from is left and the map returns.
 void EndWar(CScene* from, int won, int castleTaken);
 
 // The records a battle of the campaign reads and writes.

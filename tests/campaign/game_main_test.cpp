@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <set>
 
 #include "campaign/data_check.h"
@@ -273,6 +274,45 @@ TEST(DataCheckTest, ACarriedTableWithAMovedOrRenamedColumnIsReported) {
         CDamagedHeader tables(c.id, c.from, c.to);
         EXPECT_EQ(CheckGameData(g, tables).problems, c.problems);
     }
+}
+
+// The program's own tables with some data lines replaced, found by their keys.
+class CReplacedRows final : public ITableSource {
+  public:
+    void Replace(int id, int key, std::string_view line) {
+        std::string& t = m_Tables.try_emplace(id, *BuiltInTables().Open(id)).first->second;
+        std::string start = "\n" + std::to_string(key) + ",";
+        size_t at = t.find(start);
+        ASSERT_NE(at, std::string::npos);
+        t.replace(at + 1, t.find('\r', at + 1) - at - 1, line);
+    }
+    std::optional<std::string_view> Open(int id) const override {
+        auto it = m_Tables.find(id);
+        return it != m_Tables.end() ? std::optional<std::string_view>(it->second)
+                                    : BuiltInTables().Open(id);
+    }
+
+  private:
+    std::map<int, std::string> m_Tables;
+};
+
+TEST(DataCheckTest, TheWarTablesNameWarriorsAndTechniquesOfTheGameAndNoDeadPair) {
+    CReplacedRows tables;
+    tables.Replace(kTableReinforcements, 3, "3,4,149,9");
+    tables.Replace(kTableReinforcements, 4, "4,22,0,302");
+    tables.Replace(kTableEncounters, 5, "5,29,0,x");
+    tables.Replace(kTableEncounters, 6, "6,302,1,x");
+    tables.Replace(kTableEncounters, 7, "7,3,3,x");
+    CGameMain g;
+    g.InitCampaign();
+    const std::vector<std::string> want = {
+        "reinforcement of script 4 names technique 149, which does not exist",
+        "reinforcement of script 22 names warrior 302, who does not exist",
+        "encounter 5 repeats the pair 29-0 of an earlier one",
+        "encounter 6 pairs warriors 302 and 1, not two warriors of the game",
+        "encounter 7 pairs warriors 3 and 3, not two warriors of the game",
+    };
+    EXPECT_EQ(CheckGameData(g, tables).problems, want);
 }
 
 TEST(DataCheckTest, ATableValueNoSaveMayHoldIsAProblem) {

@@ -171,7 +171,7 @@ TEST(LineTablesTest, LookupsStayInRange) {
         months(13 * 12 * 2, "m");
     phrases[2 * 26 + 22] = "month announcement";
     situations[(4 * 13 + 2) * 25 + 3] = "end commands?";
-    CDialogueTables d{phrases, situations, months};
+    CDialogueTables d{phrases, situations, months, {}};
     CLineTables lines(&d);
     CWarrior w;
     w.m_Dialogue = 2;

@@ -11,6 +11,7 @@
 #include "data/mazic.h"
 #include "data/persuade.h"
 #include "data/soldier.h"
+#include "data/war_tables.h"
 #include "data/warrior.h"
 #include "fixtures.h"
 
@@ -99,6 +100,16 @@ std::function<std::string()> Field(const CTableShape& s, Read f) {
 
 std::string N(std::int64_t v) { return std::to_string(v); }
 
+// The same for the war's tables, which load into fixed arrays by key: row 0 of the table.
+template <typename Load, typename Read>
+std::function<std::string()> WarField(const CTableShape& s, Load load, Read f) {
+    return [&s, load, f] {
+        CFixtureTables tables;
+        tables.Set(s.id, NumberedTable(s));
+        return f(load(tables)[0]);
+    };
+}
+
 // Each loader reads the column its title names, up to the table's last one: a loader that
 // reads one field too few or too many, or a title moved away from its field, shows here.
 TEST(TableShapesTest, LoadersReadTheColumnsTheirTitlesName) {
@@ -143,6 +154,15 @@ TEST(TableShapesTest, LoadersReadTheColumnsTheirTitlesName) {
          Field<CPersuadeList>(kShapePersuade, [](const CPersuade& p) { return N(p.m_Persuaded); })},
         {&kShapePersuade, "劇本",
          Field<CPersuadeList>(kShapePersuade, [](const CPersuade& p) { return N(p.m_Script); })},
+        {&kShapeReinforcements, "技能",
+         WarField(kShapeReinforcements, LoadReinforcements,
+                  [](const CReinforcementEntry& e) { return N(e.waza); })},
+        {&kShapeReinforcements, "武將",
+         WarField(kShapeReinforcements, LoadReinforcements,
+                  [](const CReinforcementEntry& e) { return N(e.warrior); })},
+        {&kShapeEncounters, "武將乙",
+         WarField(kShapeEncounters, LoadEncounters,
+                  [](const CEncounterPair& p) { return N(p.second); })},
     };
     std::set<const CTableShape*> lastColumnRead;
     for (const auto& c : cases) {
@@ -154,10 +174,11 @@ TEST(TableShapesTest, LoadersReadTheColumnsTheirTitlesName) {
     }
     // The picture catalogue is read by the picture catalogue's own loader, outside game data;
     // the technique art tables refer to each other and have their own case in
-    // technique_art_test.
+    // technique_art_test; the encounters' last column tells the script writers who the two
+    // warriors are to each other and is not read by the game.
     for (const CTableShape* s : kParamTables) {
         bool read = s == &kShapeImages || s == &kShapeTechniqueArt || s == &kShapeEffectSheets ||
-                    s == &kShapeEffectFrames || lastColumnRead.count(s);
+                    s == &kShapeEffectFrames || s == &kShapeEncounters || lastColumnRead.count(s);
         EXPECT_TRUE(read) << s->file << ": no case reads the last column";
     }
 }

@@ -76,7 +76,51 @@ sed -i '14d' "$work/content/tables/persuade.csv"
 expect "a persuasion pair missing" "persuade.csv:0: error: table 162 has 12 rows, it needs 13"
 
 fresh
-cp "$work/content/tables/items.csv" "$work/content/tables/encounters.csv"
-expect "a table source without a shape" "encounters.csv:0: error: no table of the program has"
+cp "$work/content/tables/items.csv" "$work/content/tables/omens.csv"
+expect "a table source without a shape" "omens.csv:0: error: no table of the program has"
+
+# The war's tables: their row counts, the warriors they name and the pairs that could never
+# play because an earlier row already holds them. Row k is on line k + 2.
+fresh
+sed -i '$d' "$work/content/tables/encounters.csv"
+expect "an encounter missing" "encounters.csv:0: error: table 169 does not hold its rows"
+
+fresh
+sed -i '$d' "$work/content/tables/reinforcements.csv"
+expect "a reinforcement missing" "reinforcements.csv:0: error: table 168 does not hold its rows"
+
+fresh
+sed -i '12s/^10,[0-9]*,/10,302,/' "$work/content/tables/encounters.csv"
+expect "a warrior who does not exist" "encounters.csv:12: error: column 2: warrior 302 does not exist"
+
+fresh
+sed -i '5s/^3,[0-9]*,[0-9]*,[0-9]*/3,4,70,999/' "$work/content/tables/reinforcements.csv"
+expect "a helper who does not exist" "reinforcements.csv:5: error: column 4: warrior 999 does not"
+
+fresh
+sed -i '5s/^3,[0-9]*,[0-9]*,/3,4,149,/' "$work/content/tables/reinforcements.csv"
+expect "a technique that does not exist" "reinforcements.csv:5: error: column 3: technique 149"
+
+fresh
+sed -i '52s/^50,[0-9]*,[0-9]*,/50,29,0,/' "$work/content/tables/encounters.csv"
+expect "a pair given again, the other way round" \
+    "encounters.csv:52: error: row 50 repeats the pair 29-0 of row 0"
+
+fresh
+sed -i '52s/^50,[0-9]*,[0-9]*,/50,7,7,/' "$work/content/tables/encounters.csv"
+expect "a warrior paired with himself" "encounters.csv:52: error: row 50 pairs warrior 7 with"
+
+fresh
+sed -i '52s/,[^,]*$/,/' "$work/content/tables/encounters.csv"
+expect "a pair without its reason" "encounters.csv:52: error: row 50 does not say how"
+
+# Every war line of every style, once.
+fresh
+sed -i '/^7,5,/d' "$work/content/lines/war.csv"
+expect "a war line missing" "war: 1 entries have no text"
+
+fresh
+grep '^7,32,' "$work/content/lines/duel.csv" | sed 's/,[^,]*$/,again/' >>"$work/content/lines/duel.csv"
+expect "a war line given twice" "duel.csv:[0-9]*: error: this entry is given twice"
 
 exit $fail

@@ -27,7 +27,7 @@
 #include "core/random.h"
 #include "data/builtin_tables.h"
 #include "data/technique_art.h"
-#include "present/image_catalog.h"
+#include "present/pack_entry_images.h"
 
 namespace valdane {
 namespace {
@@ -254,25 +254,6 @@ class CFrameWriter final : public IBattleHost {
     int m_Every;
     int m_Count = 0;
     bool m_Failed = false;
-};
-
-// The battle's pictures, read by pack entry name from the image folder of a data folder.
-class CPackEntryImages final : public IImageLoader {
-  public:
-    bool Open(const std::string& dataDir) {
-        m_Catalog.m_BitmapPath = dataDir + "/01/";
-        return m_Catalog.ImageDirectory().Load(m_Catalog.m_BitmapPath + "index.dat");
-    }
-    std::unique_ptr<IImage> LoadImage(std::string_view name, EImageUse use) override {
-        auto dib = m_Catalog.ReadImageEntry(name);
-        if (!dib) return nullptr;
-        auto surface = std::make_unique<CSurface>(DibToSurface(*dib));
-        if (use == EImageUse::Sprite) surface->SetColorKey(kMagentaKey);
-        return std::make_unique<CSurfaceImage>(std::move(surface), std::nullopt);
-    }
-
-  private:
-    CImageCatalog m_Catalog;
 };
 
 // Data beside the program, as the game finds it.

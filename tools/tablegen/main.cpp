@@ -9,7 +9,9 @@
 //
 // Every table is checked on the way against its shape in data/table_shapes.h (column titles,
 // column count, keys): a damaged table stops the build with a message naming the file and
-// line, and the column where one is at fault.
+// line, and the column where one is at fault. The war's tables are also checked against the
+// warriors and techniques they name, and every dialogue table must give each of its entries
+// exactly once.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/big5.h"
@@ -300,6 +303,93 @@ std::vector<std::string> ConvertLines(const std::string& dir, const CLinesShape&
     return texts;
 }
 
+// The data rows of a table source as (line number, fields), for the checks across tables;
+// a source that cannot be read gives none (its conversion has reported it).
+std::vector<std::pair<int, std::vector<std::string>>> DataRows(const std::string& dir,
+                                                               const CTableShape& t) {
+    std::vector<std::pair<int, std::vector<std::string>>> rows;
+    std::string text;
+    if (!ReadFile(dir + "/tables/" + std::string(t.file), text)) return rows;
+    auto lines = SplitLines(text);
+    for (size_t n = 1; n < lines.size(); ++n) {
+        auto fields = SplitFields(lines[n]);
+        long key;
+        if (ParseKey(fields[0], key) && static_cast<int>(fields.size()) == t.ColumnsOf(key))
+            rows.emplace_back(static_cast<int>(n) + 1, std::move(fields));
+    }
+    return rows;
+}
+
+std::set<long> KeysOf(const std::string& dir, const CTableShape& t) {
+    std::set<long> keys;
+    for (const auto& [lineNo, fields] : DataRows(dir, t)) {
+        long key;
+        if (ParseKey(fields[0], key)) keys.insert(key);
+    }
+    return keys;
+}
+
+// The war's tables name warriors and techniques: each name must be one the game has, and an
+// encounter pair must be two different warriors met by no earlier pair (the war takes the
+// first pair that matches, so a repeat could never play).
+void CheckWarTables(const std::string& dir) {
+    using valdane::ColumnOf;
+    using valdane::kShapeEncounters;
+    using valdane::kShapeReinforcements;
+    const std::set<long> warriors = KeysOf(dir, valdane::kShapeWarriors);
+    const std::set<long> techniques = KeysOf(dir, valdane::kShapeTechniques);
+    auto idAt = [&](const std::string& path, int lineNo, const std::vector<std::string>& fields,
+                    int column, const char* what, const std::set<long>& known, long none) -> long {
+        long id;
+        const std::string& f = fields[static_cast<size_t>(column)];
+        if (!ParseKey(f, id)) {
+            Error(
+                path, lineNo,
+                "column " + std::to_string(column + 1) + ": '" + f + "' is not a " + what + " id");
+            return -1;
+        }
+        if (id != none && !known.count(id)) {
+            Error(
+                path, lineNo,
+                "column " + std::to_string(column + 1) + ": " + what + " " + f + " does not exist");
+            return -1;
+        }
+        return id;
+    };
+
+    const std::string rPath = dir + "/tables/" + std::string(kShapeReinforcements.file);
+    constexpr int kHelpWaza = ColumnOf(kShapeReinforcements, "技能");
+    constexpr int kHelpWarrior = ColumnOf(kShapeReinforcements, "武將");
+    for (const auto& [lineNo, fields] : DataRows(dir, kShapeReinforcements)) {
+        idAt(rPath, lineNo, fields, kHelpWaza, "technique", techniques, 0);
+        idAt(rPath, lineNo, fields, kHelpWarrior, "warrior", warriors, -1);
+    }
+
+    const std::string ePath = dir + "/tables/" + std::string(kShapeEncounters.file);
+    constexpr int kFirst = ColumnOf(kShapeEncounters, "武將甲");
+    constexpr int kSecond = ColumnOf(kShapeEncounters, "武將乙");
+    constexpr int kWhy = ColumnOf(kShapeEncounters, "緣由");
+    std::map<std::pair<long, long>, std::string> pairs;  // -> the key of its first row
+    for (const auto& [lineNo, fields] : DataRows(dir, kShapeEncounters)) {
+        long a = idAt(ePath, lineNo, fields, kFirst, "warrior", warriors, -1);
+        long b = idAt(ePath, lineNo, fields, kSecond, "warrior", warriors, -1);
+        if (fields[static_cast<size_t>(kWhy)].empty())
+            Error(ePath, lineNo, "row " + fields[0] + " does not say how the two know each other");
+        if (a < 0 || b < 0) continue;
+        if (a == b) {
+            Error(ePath, lineNo,
+                  "row " + fields[0] + " pairs warrior " + std::to_string(a) + " with himself");
+            continue;
+        }
+        auto [it, fresh] = pairs.emplace(std::minmax(a, b), fields[0]);
+        if (!fresh)
+            Error(ePath, lineNo,
+                  "row " + fields[0] + " repeats the pair " + std::to_string(a) + "-" +
+                      std::to_string(b) + " of row " + it->second +
+                      ", which is always found first");
+    }
+}
+
 // A source nobody reads is a table whose shape was never written: refuse it rather than
 // leave it out of the program unnoticed.
 void CheckForStrayFiles(const std::string& dir) {
@@ -326,6 +416,7 @@ void CheckForStrayFiles(const std::string& dir) {
 
 int WriteTables(const std::string& dir, const std::string& out) {
     CheckForStrayFiles(dir);
+    CheckWarTables(dir);
     std::ostringstream o;
     o << "// Generated by valdane-tablegen from content/tables and content/lines. Do not edit.\n"
          "#include \"data/builtin_tables.h\"\n\n"

@@ -1,9 +1,0 @@
-// Until this scene is built, the war goes on to the base scene.
-#include "present/scene.h"
-#include "war/war_scenes.h"
-
-namespace valdane {
-
-std::unique_ptr<CScene> MakeWarScene(CMainWnd* wnd) { return std::make_unique<CScene>(wnd); }
-
-}  // namespace valdane
