@@ -16,6 +16,7 @@
 #include "present/main_wnd.h"
 #include "present/movie_player.h"
 #include "present/sound_player.h"
+#include "war/war_music.h"
 #include "war/war_scenes.h"
 #include "war/war_state.h"
 
@@ -278,6 +279,9 @@ int CGameApp::ExitInstance() {
     m_Exited = true;
     if (m_Options.war) SetMapSceneFactory({});
     m_Recorder.Finish(TickCount());
+    // The war's music plays on from screen to screen; it goes before the sound device does,
+    // or its player would be left holding a mixer that no longer exists.
+    StopWarMusic();
     ReleaseSoundBanks();
     ReleaseMovie();
     WriteScreenshot();

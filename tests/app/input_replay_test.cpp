@@ -281,9 +281,10 @@ TEST(WarFromTheCommandLine, AWarRunsWithTheScriptAndReportsItsState) {
                   p / "war.png" + "\n");
     for (const char* kind : {"field", "castle"}) {
         CRunResult r = p.Run({"--war", "0", "1", "1", "--kind", kind, "--input", p / "script.txt"});
-        // The war's screens do not end it yet: the script runs out first.
+        // The script runs out before the war is over; the program still ends cleanly (the
+        // war's music, still playing, goes before the sound device).
         EXPECT_EQ(r.code, 4) << r.err;
-        EXPECT_EQ(r.out.rfind("scene ", 0), 0u) << r.out;
+        EXPECT_EQ(r.out.rfind("scene CWarScene\n", 0), 0u) << r.out;
         EXPECT_NE(r.out.find("war unfinished\n"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find(std::string("war player 0 enemy 1 kind ") + kind + " defends 0\n"),
                   std::string::npos)
