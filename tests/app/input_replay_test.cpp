@@ -294,6 +294,20 @@ TEST(WarFromTheCommandLine, AWarRunsWithTheScriptAndReportsItsState) {
     }
 }
 
+TEST(WarFromTheCommandLine, ARetreatEndsTheWarLostWithItsSummary) {
+    CProgram p(true);
+    // The war screen's retreat button, once the screen is up.
+    WriteText(p / "script.txt", "at 2000 click 320 333\nwait 3000\n");
+    CRunResult r = p.Run({"--war", "0", "1", "1", "--input", p / "script.txt"});
+    EXPECT_EQ(r.code, 3) << r.out << r.err;
+    EXPECT_EQ(r.out.rfind("scene CWarScene\nwar won 0 castle 0\nwar player 0 enemy 1 kind field "
+                          "defends 0\n",
+                          0),
+              0u)
+        << r.out;
+    EXPECT_NE(r.out.find("war faction 1 soldiers "), std::string::npos) << r.out;
+}
+
 TEST(InputReplay, APlayersGameInTheWindowIsRecordedAndReplaysHeadless) {
     if (!RealWindow()) GTEST_SKIP() << "needs a real X window";
     if (Shell("xdotool getdisplaygeometry 2>/dev/null") != "1600 1200\n")
