@@ -126,6 +126,11 @@ void CInputDriver::Wait(std::uint32_t ms) {
 void CInputDriver::Pump(CMessageQueue&) {
     m_Source.Pump(m_Raw);
     Collect();
+    // A program that looks for messages without ever waiting still ends when told to.
+    if (m_ForcedClose && ++m_PumpsSinceWait > kMostPumpsForClose) {
+        m_ForcedClose = false;
+        m_Queue.PostClose(m_Clock.Millis(), true);
+    }
 }
 
 void CInputDriver::WaitForInput(std::uint32_t ms) {
@@ -145,7 +150,7 @@ void CInputDriver::Advance(std::uint32_t target, bool interruptible) {
     m_Source.Pump(m_Raw);
     Collect();
     // Input that came while the program was busy is handed on at once.
-    if (interruptible && !m_Pending.empty()) target = now + 1;
+    if (interruptible && (!m_Pending.empty() || m_ForcedClose)) target = now + 1;
     if (Paced()) {
         for (;;) {
             std::uint32_t real = RealElapsed();
@@ -160,7 +165,7 @@ void CInputDriver::Advance(std::uint32_t target, bool interruptible) {
                 }
                 break;
             }
-            if (interruptible && !m_Pending.empty()) {
+            if (interruptible && (!m_Pending.empty() || m_ForcedClose)) {
                 target = NotBefore(real, now + 1) ? real : now + 1;
                 break;
             }
@@ -182,8 +187,12 @@ void CInputDriver::Collect() {
     CMessage m;
     while (m_Raw.Peek(m, true)) {
         if (m.message == WM_CLOSE && m.wParam == kCloseForced) {
-            // Told to end from outside: no need to wait for the next moment input counts.
-            m_Queue.PostClose(m_Clock.Millis(), true);
+            // Told to end from outside. A recording ends at a moment its replay can find (the
+            // next wait), else the end need not wait for it.
+            if (m_Options.recorder && Live())
+                m_ForcedClose = true;
+            else
+                m_Queue.PostClose(m_Clock.Millis(), true);
             continue;
         }
         if (m.message == WM_PAINT) {
@@ -204,6 +213,12 @@ void CInputDriver::Collect() {
 }
 
 void CInputDriver::HandOnLiveInput() {
+    m_PumpsSinceWait = 0;
+    if (m_ForcedClose) {
+        m_ForcedClose = false;
+        Record(EScriptAction::Quit);
+        m_Queue.PostClose(m_Clock.Millis(), true);
+    }
     std::vector<CMessage> pending;
     pending.swap(m_Pending);
     for (const CMessage& m : pending) {

@@ -69,6 +69,8 @@ class CInputRecorder {
 class CInputDriver final : public IDisplay, public IEventSource {
   public:
     static constexpr std::uint32_t kLagMs = 20;
+    // Looks for messages without a wait after which a close from outside goes on at once.
+    static constexpr int kMostPumpsForClose = 10000;
 
     struct COptions {
         bool fixedClock = true;
@@ -137,6 +139,8 @@ class CInputDriver final : public IDisplay, public IEventSource {
     bool m_Playing = false;
     bool m_QuitSent = false;
     std::vector<CMessage> m_Pending;  // the player's input not yet handed on
+    bool m_ForcedClose = false;       // a close from outside, waiting for the next wait
+    int m_PumpsSinceWait = 0;
     CPoint m_Cursor{0, 0};
     int m_FailedShots = 0;
 };

@@ -37,6 +37,7 @@ class CLogScene final : public CScene {
     bool Enter(int, int) override { return true; }
     int OnTimer(unsigned) override {
         ++ticks;
+        if (logTicks) Note("tick", ticks, 0);
         if (onTick) onTick(ticks);
         return 0;
     }
@@ -49,6 +50,7 @@ class CLogScene final : public CScene {
     int OnKeyDown(unsigned key) override { return Note("key", static_cast<int>(key), 0); }
     std::function<void(int)> onTick;
     int ticks = 0;
+    bool logTicks = false;
 
   private:
     int Note(const char* what, int a, int b) {
@@ -151,62 +153,71 @@ TEST(InputDriver, TheCloseButtonStillClosesWhileAScriptPlays) {
 }
 
 TEST(InputDriver, APlayersGameOnTheRealClockReplaysExactly) {
-    testing::CTempFolder folder;
-    std::string file = folder / "game.txt";
-    std::vector<std::string> played;
-    std::uint32_t playedEnd = 0;
-    {
-        CInputRecorder recorder;
-        ASSERT_TRUE(recorder.Open(file, 1, false, "test", nullptr));
-        CInputDriver::COptions o;
-        o.fixedClock = false;
-        o.recorder = &recorder;
-        CRun run(o);
-        run.scene->onTick = [&](int tick) {
-            auto& raw = run.driver->RawQueue();
-            if (tick == 2) {
-                raw.Post(Input(WM_MOUSEMOVE, 5, 5));
-                raw.Post(Input(WM_MOUSEMOVE, 6, 6));  // moves one after another: the last
-                raw.Post(Input(WM_LBUTTONDOWN, 6, 6));
-            }
-            if (tick == 3) run.time.now += 75;  // a busy moment: real time runs ahead
-            if (tick == 4) raw.Post(Input(WM_KEYDOWN, 0, 0, VK_ESCAPE));
-            if (tick == 6) {
-                run.time.now += 7;                       // too little to be noted
-                raw.Post(Input(WM_RBUTTONUP, 700, -3));  // a captured mouse outside
-            }
-            if (tick == 8) raw.PostClose(0, false);
-        };
-        run.Run();
-        recorder.Finish(run.end);
-        played = run.log;
-        playedEnd = run.end;
-    }
-    // The busy moment moved the clock on: the escape came later than 400.
-    ASSERT_EQ(played.size(), 4u);
-    // Given during the tick at 200, handed on when the program next waits.
-    EXPECT_EQ(played[0], "201 move 6 6");
-    EXPECT_EQ(played[1], "201 down 6 6");
-    EXPECT_EQ(played[2].substr(played[2].find(' ')), " key 27 0");
-    EXPECT_GT(std::stoi(played[2]), 400);
-    EXPECT_EQ(played[3].substr(played[3].find(' ')), " rup 639 0");
+    // Ended by the close button, and by a signal (a close from outside).
+    for (bool outside : {false, true}) {
+        testing::CTempFolder folder;
+        std::string file = folder / "game.txt";
+        std::vector<std::string> played;
+        std::uint32_t playedEnd = 0;
+        {
+            CInputRecorder recorder;
+            ASSERT_TRUE(recorder.Open(file, 1, false, "test", nullptr));
+            CInputDriver::COptions o;
+            o.fixedClock = false;
+            o.recorder = &recorder;
+            CRun run(o);
+            run.scene->logTicks = true;
+            run.scene->onTick = [&](int tick) {
+                auto& raw = run.driver->RawQueue();
+                if (tick == 2) {
+                    raw.Post(Input(WM_MOUSEMOVE, 5, 5));
+                    raw.Post(Input(WM_MOUSEMOVE, 6, 6));  // moves one after another: the last
+                    raw.Post(Input(WM_LBUTTONDOWN, 6, 6));
+                }
+                if (tick == 3) run.time.now += 75;  // a busy moment: real time runs ahead
+                if (tick == 4) raw.Post(Input(WM_KEYDOWN, 0, 0, VK_ESCAPE));
+                if (tick == 6) {
+                    run.time.now += 7;                       // too little to be noted
+                    raw.Post(Input(WM_RBUTTONUP, 700, -3));  // a captured mouse outside
+                }
+                if (tick == 8) raw.PostClose(0, outside);
+            };
+            run.Run();
+            recorder.Finish(run.end);
+            played = run.log;
+            playedEnd = run.end;
+        }
+        std::vector<std::string> input;
+        for (const auto& line : played)
+            if (line.find(" tick ") == std::string::npos) input.push_back(line);
+        ASSERT_EQ(input.size(), 4u);
+        // Given during the tick at 200, handed on when the program next waits.
+        EXPECT_EQ(input[0], "201 move 6 6");
+        EXPECT_EQ(input[1], "201 down 6 6");
+        // The busy moment moved the clock on: the escape came later than 400.
+        EXPECT_EQ(input[2].substr(input[2].find(' ')), " key 27 0");
+        EXPECT_GT(std::stoi(input[2]), 400);
+        EXPECT_EQ(input[3].substr(input[3].find(' ')), " rup 639 0");
 
-    std::ifstream in(file);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_NE(text.find("start rand-state 1 clock real\n"), std::string::npos) << text;
-    EXPECT_NE(text.find(" lag "), std::string::npos) << text;
-    EXPECT_NE(text.find(" close\n"), std::string::npos) << text;
-    std::string error;
-    auto script = ParseInputScript(text, &error);
-    ASSERT_TRUE(script) << error << "\n" << text;
-    for (bool fixed : {true, false}) {
-        CInputDriver::COptions o;
-        o.fixedClock = fixed;
-        o.script = &*script;
-        CRun replay(o);
-        replay.Run();
-        EXPECT_EQ(replay.log, played) << "fixed " << fixed << "\n" << text;
-        EXPECT_EQ(replay.end, playedEnd);
+        std::ifstream in(file);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(text.find("start rand-state 1 clock real\n"), std::string::npos) << text;
+        EXPECT_NE(text.find(" lag "), std::string::npos) << text;
+        EXPECT_EQ(text.find(" close\n") != std::string::npos, !outside) << text;
+        std::string error;
+        auto script = ParseInputScript(text, &error);
+        ASSERT_TRUE(script) << error << "\n" << text;
+        for (bool fixed : {true, false}) {
+            CInputDriver::COptions o;
+            o.fixedClock = fixed;
+            o.script = &*script;
+            CRun replay(o);
+            replay.scene->logTicks = true;
+            replay.Run();
+            EXPECT_EQ(replay.log, played) << "fixed " << fixed << " outside " << outside << "\n"
+                                          << text;
+            EXPECT_EQ(replay.end, playedEnd);
+        }
     }
 }
 
