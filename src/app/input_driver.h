@@ -18,8 +18,9 @@
 // being busy is let go, but for the real clock's own jumps); a script on the fixed clock runs
 // as fast as the machine goes.
 //
-// While a script runs the player's input is ignored, all but the window's close button; a
-// close from outside the program (a signal) always ends it at once.
+// While a script runs the player's input is ignored, all but the window's close button. A
+// close from outside the program (a signal) ends it at once, or, while the player's game is
+// recorded, at the next wait, where the recording's last line puts the replay's end too.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
