@@ -15,7 +15,7 @@
 // same on every machine), --input FILE (an input script played in place of the player, see
 // app/input_script.h), --record FILE (the player's input written as such a script), and
 // --war PLAYER ENEMY COUNTRY [--defend] [--kind field|castle|dragon] (a new campaign that
-// starts in a war, see app/war_launch.h). While input is replayed or recorded every scene
+// starts in a war, see app/war_launch.h). With any of these but --rand-state, every scene
 // change and every drawn dialog's result is printed on standard output ("scene CWarScene",
 // "dialog CSelectWarriorDlg 1").
 #include <memory>
