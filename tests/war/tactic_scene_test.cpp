@@ -137,8 +137,9 @@ class TacticScene : public ::testing::Test {
 TEST_F(TacticScene, AttackWithAFormationOrdersTheBattle) {
     CTacticScene* s = Open();
     ASSERT_TRUE(s);
-    std::string terrain = MessageText(std::string("地形是"_b5) + TerrainName(0) +
-                                      std::string(WarLine(EWarLine::TerrainClosing, TheWar().m_AdvisorStyle)));
+    std::string terrain =
+        MessageText(std::string("地形是"_b5) + TerrainName(0) +
+                    std::string(WarLine(EWarLine::TerrainClosing, TheWar().m_AdvisorStyle)));
     EXPECT_EQ(s->AdvisorText().rfind(terrain, 0), 0u) << "the advisor names the terrain first";
     Screenshot("order_menu");
     ASSERT_TRUE(ClickItem(ETacticItem::Attack));
@@ -202,7 +203,8 @@ TEST_F(TacticScene, AChosenTechniqueGoesIntoTheOrderAndAnUnusableSlotIsRefused) 
     Screenshot("technique_menu");
     ASSERT_TRUE(ClickItem(ETacticItem::Slot2));
     EXPECT_EQ(s->Phase(), EPhase::TechniqueMenu) << "slot 2 needs more gauge";
-    EXPECT_EQ(s->AdvisorText(), MessageText(WarLine(EWarLine::RefuseGauge, TheWar().m_AdvisorStyle)));
+    EXPECT_EQ(s->AdvisorText(),
+              MessageText(WarLine(EWarLine::RefuseGauge, TheWar().m_AdvisorStyle)));
     Screenshot("technique_refused");
     ASSERT_TRUE(ClickItem(ETacticItem::Slot1));
     ASSERT_EQ(s->Phase(), EPhase::Outcome);
@@ -225,11 +227,13 @@ TEST_F(TacticScene, ATechniqueThatDoesNotSuitTheWeatherIsRefusedWithItsOwnLine) 
     ASSERT_TRUE(ClickItem(ETacticItem::Technique));
     ASSERT_TRUE(ClickItem(ETacticItem::Slot1));
     EXPECT_EQ(s->Phase(), EPhase::TechniqueMenu);
-    EXPECT_EQ(s->AdvisorText(), MessageText(WarLine(EWarLine::RefuseWeather, TheWar().m_AdvisorStyle)));
+    EXPECT_EQ(s->AdvisorText(),
+              MessageText(WarLine(EWarLine::RefuseWeather, TheWar().m_AdvisorStyle)));
     // Back to the orders, and the advisor tells the field again.
     ASSERT_TRUE(ClickItem(ETacticItem::Back));
     EXPECT_EQ(s->Phase(), EPhase::OrderMenu);
-    EXPECT_NE(s->AdvisorText(), MessageText(WarLine(EWarLine::RefuseWeather, TheWar().m_AdvisorStyle)));
+    EXPECT_NE(s->AdvisorText(),
+              MessageText(WarLine(EWarLine::RefuseWeather, TheWar().m_AdvisorStyle)));
 }
 
 TEST_F(TacticScene, RetreatWithdrawsTheWarriorOrEndsTheWarWithTheLast) {
