@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/random.h"
 #include "data/builtin_tables.h"
 #include "platform/audio_mixer.h"
 #include "platform/file_system.h"
@@ -15,6 +16,9 @@
 #include "present/main_wnd.h"
 #include "present/movie_player.h"
 #include "present/sound_player.h"
+#include "war/war_music.h"
+#include "war/war_scenes.h"
+#include "war/war_state.h"
 
 namespace valdane {
 
@@ -34,6 +38,31 @@ void WriteScreenshotNow() {
     if (!WritePng565(g_ScreenshotPath.c_str(), picture.data(), kScreenWidth, kScreenHeight))
         std::fprintf(stderr, "valdane: cannot write the screenshot %s\n", g_ScreenshotPath.c_str());
 }
+
+// Prints the run's scene changes and dialog results on standard output.
+class CTraceObserver final : public ISceneObserver {
+  public:
+    void OnSceneSet(const CScene& scene, int) override {
+        std::printf("scene %s\n", SceneClassName(scene).c_str());
+        std::fflush(stdout);
+    }
+    void OnSceneRefused(const CScene& scene) override {
+        std::printf("scene %s refused\n", SceneClassName(scene).c_str());
+        std::fflush(stdout);
+    }
+    void OnDialogEnded(const CScene& dialog, int result) override {
+        std::printf("dialog %s %d\n", SceneClassName(dialog).c_str(), result);
+        std::fflush(stdout);
+    }
+};
+
+// Where a war started from the command line returns to: the war's last picture stays on the
+// screen while the program ends.
+class CWarOverScene final : public CScene {
+  public:
+    using CScene::CScene;
+    bool Enter(int, int) override { return true; }
+};
 
 }  // namespace
 
@@ -92,6 +121,13 @@ bool CGameApp::LoadCatalogue() {
 
 bool CGameApp::InitInstance() {
     InstallTerminationHandler();
+    // The generator and, for a run that must replay, the game's own clock, before anything
+    // draws a number or reads the time.
+    GameRandom().SetState(m_Options.randState);
+    if (Driven()) {
+        m_Clock.Set(0);
+        SetGameClock(&m_Clock);
+    }
     ConfigureSdl(m_Options.headless);
     // Told now, not after a whole game, that the screenshot cannot be written.
     if (!m_Options.screenshot.empty()) {
@@ -99,6 +135,18 @@ bool CGameApp::InitInstance() {
         if (!problem.empty()) {
             std::fprintf(stderr, "valdane: cannot write the screenshot %s: %s\n",
                          m_Options.screenshot.c_str(), problem.c_str());
+            return false;
+        }
+    }
+    if (!m_Options.record.empty()) {
+        std::string problem = ScreenshotPathProblem(m_Options.record);
+        if (problem.empty() &&
+            !m_Recorder.Open(m_Options.record, m_Options.randState, m_Options.fixedClock,
+                             m_Options.commandLine, &problem))
+            problem = problem.empty() ? "it cannot be written" : problem;
+        if (!problem.empty()) {
+            std::fprintf(stderr, "valdane: cannot record the input in %s: %s\n",
+                         m_Options.record.c_str(), problem.c_str());
             return false;
         }
     }
@@ -145,10 +193,26 @@ bool CGameApp::InitInstance() {
     wo.scaling = m_Options.scaling.value_or(SettingsScaling());
     m_Window = CSdlWindow::Create(wo);
     if (!m_Window) return false;
-    m_Window->AttachQueue(&m_Queue);
-    m_Queue.SetSource(m_Window.get());
+    IDisplay* display = m_Window.get();
+    if (Driven()) {
+        CInputDriver::COptions driven;
+        driven.fixedClock = m_Options.fixedClock;
+        driven.script = m_Options.input ? &*m_Options.input : nullptr;
+        driven.recorder = m_Recorder.IsOpen() ? &m_Recorder : nullptr;
+        m_Driver = std::make_unique<CInputDriver>(*m_Window, *m_Window, m_Queue, m_Clock, driven);
+        m_Window->AttachQueue(&m_Driver->RawQueue());
+        m_Queue.SetSource(m_Driver.get());
+        display = m_Driver.get();
+    } else {
+        m_Window->AttachQueue(&m_Queue);
+        m_Queue.SetSource(m_Window.get());
+    }
     g_ScreenshotDisplay = m_Window.get();
-    m_MainWnd = std::make_unique<CMainWnd>(*m_Window, m_Queue, &m_Game);
+    m_MainWnd = std::make_unique<CMainWnd>(*display, m_Queue, &m_Game);
+    if (m_Options.trace) {
+        m_Trace = std::make_unique<CTraceObserver>();
+        m_MainWnd->SetObserver(m_Trace.get());
+    }
     m_MainWnd->m_Width = m_ScreenWidth;
     m_MainWnd->m_Height = m_ScreenHeight;
     if (!m_MainWnd->Create()) return false;
@@ -164,13 +228,28 @@ bool CGameApp::InitInstance() {
     SetSoundSwitch(&m_Game.m_MusicOn);
     LoadSoundBanks(m_Game.Paths().m_SoundPath);
 
-    // 6. The first scene: the title, or the map when the command line asks for it.
+    // 6. The first scene: the title, the war asked for, or the map when the command line
+    // asks for it.
     InstallMapScreens();
-    bool launchOk = true;
-    std::unique_ptr<CScene> first =
-        MapLaunchScene(m_Game, m_MainWnd.get(), m_Options.map, launchOk);
-    if (!launchOk) return false;
-    m_MainWnd->SetScene(first ? std::move(first) : CreateFirstScene(m_MainWnd.get()), 1, 0);
+    if (m_Options.war) {
+        if (!StartWar(m_Game, *m_Options.war)) {
+            // The ids were good in the program's own tables: the campaign did not load whole.
+            std::fprintf(stderr,
+                         "valdane: --war: %s in the campaign as loaded (are the map's pictures "
+                         "in %s?)\n",
+                         WarLaunchProblem(m_Game, *m_Options.war).c_str(),
+                         m_Game.Paths().m_BitmapPath.c_str());
+            return false;
+        }
+        SetMapSceneFactory([this](CMainWnd* wnd) { return EndOfWar(wnd); });
+        m_MainWnd->SetScene(MakeWarScene(m_MainWnd.get()), 4, 0);
+    } else {
+        bool launchOk = true;
+        std::unique_ptr<CScene> first =
+            MapLaunchScene(m_Game, m_MainWnd.get(), m_Options.map, launchOk);
+        if (!launchOk) return false;
+        m_MainWnd->SetScene(first ? std::move(first) : CreateFirstScene(m_MainWnd.get()), 1, 0);
+    }
 
     // 7. Shown once.
     m_MainWnd->Present(nullptr);
@@ -187,6 +266,14 @@ EScaling CGameApp::SettingsScaling() const {
     return scaling.value_or(EScaling::Auto);
 }
 
+std::unique_ptr<CScene> CGameApp::EndOfWar(CMainWnd* wnd) {
+    std::printf("%s", WarSummary(m_Game, TheWar(), true).c_str());
+    std::fflush(stdout);
+    m_WarExit = m_Game.m_WarWon == 1 ? kExitWarWon : kExitWarLost;
+    if (wnd) wnd->PostQuitMessage(*m_WarExit);
+    return std::make_unique<CWarOverScene>(wnd);
+}
+
 void CGameApp::OnIdle() {
     if (m_MainWnd && m_MainWnd->IsWindow()) m_MainWnd->OnIdle();
 }
@@ -196,6 +283,11 @@ void CGameApp::WriteScreenshot() { WriteScreenshotNow(); }
 int CGameApp::ExitInstance() {
     if (m_Exited) return 0;
     m_Exited = true;
+    if (m_Options.war) SetMapSceneFactory({});
+    m_Recorder.Finish(TickCount());
+    // The war's music plays on from screen to screen; it goes before the sound device does,
+    // or its player would be left holding a mixer that no longer exists.
+    StopWarMusic();
     ReleaseSoundBanks();
     ReleaseMovie();
     WriteScreenshot();
@@ -209,9 +301,11 @@ int CGameApp::ExitInstance() {
     SetSoundSwitch(nullptr);
     CloseAudio();
     m_Queue.SetSource(nullptr);
+    m_Driver.reset();
     m_Window.reset();
     CloseGameFonts();
     ShutdownSdl();
+    if (Driven()) SetGameClock(nullptr);
     return 0;
 }
 
@@ -221,6 +315,17 @@ int CGameApp::Run() {
         return 1;
     }
     int code = m_MainWnd->Run([this] { OnIdle(); });
+    if (m_Options.war) {
+        if (m_WarExit) {
+            code = *m_WarExit;
+        } else {
+            std::printf("%s", WarSummary(m_Game, TheWar(), false).c_str());
+            std::fflush(stdout);
+            code = kExitWarUnfinished;
+        }
+    }
+    // A picture the script asked for that could not be written is a failed run.
+    if (m_Driver && m_Driver->FailedShots() > 0 && code == 0) code = 1;
     ExitInstance();
     return code;
 }

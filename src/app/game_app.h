@@ -10,13 +10,25 @@
 // a 640 x 480 PNG when the program ends, whatever ended it), --catalogue FILE (a picture
 // catalogue table in place of the program's own), --new FACTION and --load SLOT (start on
 // the strategy map: app/map_launch.h). Alt+Enter switches full screen.
+//
+// Replays and tests: --rand-state S (the generator's starting state, 1 by default), --clock
+// fixed|real (fixed: the game's clock moves on only while the program waits, so a run is the
+// same on every machine), --input FILE (an input script played in place of the player, see
+// app/input_script.h), --record FILE (the player's input written as such a script), and
+// --war PLAYER ENEMY COUNTRY [--defend] [--kind field|castle|dragon] (a new campaign that
+// starts in a war, see app/war_launch.h). With any of these but --rand-state, every scene
+// change and every drawn dialog's result is printed on standard output ("scene CWarScene",
+// "dialog CSelectWarriorDlg 1").
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/data_folders.h"
+#include "app/input_driver.h"
+#include "app/input_script.h"
 #include "app/map_launch.h"
+#include "app/war_launch.h"
 #include "campaign/game_main.h"
 #include "platform/display.h"
 #include "platform/message_queue.h"
@@ -26,6 +38,7 @@ namespace valdane {
 
 class CMainWnd;
 class CScene;
+class ISceneObserver;
 class CSdlWindow;
 class IDisplay;
 
@@ -36,6 +49,13 @@ struct CLaunchOptions {
     bool headless = false;
     std::string screenshot;
     std::string catalogue;
+    std::uint32_t randState = 1;
+    bool fixedClock = false;
+    std::optional<CInputScript> input;  // read and checked before the program starts
+    std::string record;
+    std::optional<CWarLaunch> war;
+    bool trace = false;       // print scene changes and dialog results
+    std::string commandLine;  // for the recording's first line
     CMapLaunch map;  // --new FACTION, --load SLOT
 };
 
@@ -70,6 +90,11 @@ class CGameApp {
 
   private:
     bool LoadCatalogue();
+    bool Driven() const {
+        return m_Options.fixedClock || m_Options.input || !m_Options.record.empty();
+    }
+    // The war is over: its outcome printed, the program ends.
+    std::unique_ptr<CScene> EndOfWar(CMainWnd* wnd);
     // The settings file's choice of scaling ("Scaling" in the Valdane section).
     EScaling SettingsScaling() const;
     void WriteScreenshot();
@@ -84,6 +109,11 @@ class CGameApp {
     CMessageQueue m_Queue;
     std::unique_ptr<CSdlWindow> m_Window;
     std::unique_ptr<CMainWnd> m_MainWnd;
+    CDrivenClock m_Clock;
+    CInputRecorder m_Recorder;
+    std::unique_ptr<CInputDriver> m_Driver;
+    std::unique_ptr<ISceneObserver> m_Trace;
+    std::optional<int> m_WarExit;  // set when the war returned to the map
     bool m_Exited = false;
 };
 

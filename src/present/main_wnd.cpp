@@ -1,6 +1,10 @@
 #include "present/main_wnd.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <typeinfo>
 
 #include "core/random.h"
 #include "platform/font.h"
@@ -14,6 +18,25 @@ constexpr unsigned kTimerId = 1;
 }  // namespace
 
 CMainWnd* TheMainWnd() { return g_MainWnd; }
+
+std::string SceneClassName(const CScene& scene) {
+    const char* mangled = typeid(scene).name();
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : mangled;
+    std::free(plain);
+    // The last part of "valdane::(anonymous namespace)::CWarScene", counting "::" only
+    // outside template arguments.
+    size_t start = 0;
+    int depth = 0;
+    for (size_t i = 0; i + 1 < name.size(); ++i) {
+        char c = name[i];
+        if (c == '<' || c == '(') ++depth;
+        if (c == '>' || c == ')') --depth;
+        if (depth == 0 && c == ':' && name[i + 1] == ':') start = i + 2;
+    }
+    return name.substr(start);
+}
 
 CMainWnd::CMainWnd(IDisplay& display, CMessageQueue& queue, CGameMain* game)
     : m_MinMouseTime(TickCount()), m_Display(display), m_Queue(queue), m_Game(game) {}
@@ -68,10 +91,12 @@ bool CMainWnd::SetScene(std::unique_ptr<CScene> scene, int mode, int param) {
         above->m_Previous = next;
     else
         m_CurrentScene = next;
+    if (m_Observer) m_Observer->OnSceneSet(*next, mode);
     ++m_Depth;
     bool ok = next->Enter(mode, param);
     --m_Depth;
     if (!ok) {
+        if (m_Observer) m_Observer->OnSceneRefused(*next);
         ShowMessageBox("Error enter new stage", "Error", EMessageBoxButtons::Ok,
                        EMessageBoxIcon::None);
         // Enter may have installed a successor already; only the failed scene goes.

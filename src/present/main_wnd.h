@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/display.h"
@@ -34,6 +35,24 @@
 namespace valdane {
 
 class CFontFace;
+
+// Told of every scene the window installs and of every drawn dialog's end: a run's trace
+// (the program prints them when it replays input).
+class ISceneObserver {
+  public:
+    virtual ~ISceneObserver() = default;
+    // scene becomes the window's scene; called before its Enter, so a scene that installs
+    // its successor from Enter is told first.
+    virtual void OnSceneSet(const CScene& scene, int mode) = 0;
+    // scene's Enter failed.
+    virtual void OnSceneRefused(const CScene& scene) = 0;
+    // A dialog's DoModal returns result.
+    virtual void OnDialogEnded(const CScene& dialog, int result) = 0;
+};
+
+// The class name of a scene or dialog as written in the source ("CWarScene"), without its
+// namespaces.
+std::string SceneClassName(const CScene& scene);
 
 class CMainWnd {
   public:
@@ -70,6 +89,10 @@ class CMainWnd {
     void Destroy();
     bool IsWindow() const { return m_Created && !m_Destroyed; }
 
+    // The observer (not owned; null: none).
+    void SetObserver(ISceneObserver* observer) { m_Observer = observer; }
+    ISceneObserver* Observer() const { return m_Observer; }
+
     void SetCapture();
     void ReleaseCapture();
     CPoint GetCursorPos() const { return m_Display.CursorPos(); }
@@ -105,6 +128,7 @@ class CMainWnd {
     bool m_Created = false;
     bool m_Destroyed = false;
     CFontFace* m_Font = nullptr;
+    ISceneObserver* m_Observer = nullptr;
 };
 
 // The window of the running program (null before Create and after destruction): drawing

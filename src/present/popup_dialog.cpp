@@ -64,6 +64,7 @@ int CPopupDialog::DoModal() {
     if (!wnd || !wnd->PushModal(this)) return 0;
     if (Create() != true) {
         wnd->PopModal(this);
+        if (wnd->Observer()) wnd->Observer()->OnDialogEnded(*this, 0);
         return 0;
     }
     m_Running = 1;
@@ -93,6 +94,7 @@ int CPopupDialog::DoModal() {
     wnd->Present(&area);
     OnClose();
     wnd->PopModal(this);
+    if (wnd->Observer()) wnd->Observer()->OnDialogEnded(*this, m_Result);
     return m_Result;
 }
 
