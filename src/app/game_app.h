@@ -56,7 +56,7 @@ struct CLaunchOptions {
     std::optional<CWarLaunch> war;
     bool trace = false;       // print scene changes and dialog results
     std::string commandLine;  // for the recording's first line
-    CMapLaunch map;  // --new FACTION, --load SLOT
+    CMapLaunch map;           // --new FACTION, --load SLOT
 };
 
 // Why a screenshot could not be written to path (its folder missing or read-only, a folder
