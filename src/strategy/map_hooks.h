@@ -42,7 +42,9 @@ struct CMapHooks {
     std::function<std::unique_ptr<CScene>(CMainWnd*, CCountry*)> itemScene;
     // The story step at the start of the second year. Empty: MakeSecondYearStep's scene.
     std::function<std::unique_ptr<CScene>(CMainWnd*)> secondYearScene;
-    // The branch episode of the player's battle month. Empty: the battle menu opens.
+    // The branch episode of the player's battle month (m_Branch says which); it returns to a
+    // map screen on which the player's turn comes again. Empty: the branch counts as done, the
+    // player's turn as taken, and the battle menu opens.
     std::function<std::unique_ptr<CScene>(CMainWnd*)> branchScene;
 };
 

@@ -645,6 +645,35 @@ TEST_F(MainMapTest, AfterAScriptThePlayersMenuComesBack) {
     EXPECT_EQ(game.m_CommandMenu.kind, MonthMenuKind(game));
 }
 
+TEST_F(MainMapTest, WithoutTheBranchEpisodeTheBattleMonthGoesOn) {
+    for (int m = 0; m < 12; ++m) {
+        game.m_MonthCount = m;
+        if (game.MonthKind() == kBattleMonth && game.Month() != 1) break;
+    }
+    ASSERT_EQ(game.MonthKind(), kBattleMonth);
+    int given = 0;
+    for (CCountry& k : game.m_CountryList.Records())
+        if (k.m_Owner != 0 && given < 12) {
+            k.m_Owner = 0;
+            ++given;
+        }
+    Enter();
+    CMainMapScene* map = Map();
+    game.m_NewsQueue.Clear();
+    game.m_MapPhase = 0;
+    int playerTurn = 0;
+    for (int i = 0; i < CGameMain::kTurns; ++i)
+        if (game.m_TurnOrder[i] == 0) playerTurn = i;
+    game.m_TurnIndex = playerTurn;
+    CCampaign::m_RebellionShown = false;
+    map->NextTurn();
+    EXPECT_EQ(game.m_Branch, 0);
+    EXPECT_EQ(game.m_BranchDone[0], 1);
+    EXPECT_EQ(game.m_TurnIndex, playerTurn + 1);
+    EXPECT_EQ(game.m_MapPhase, 2);
+    EXPECT_EQ(game.m_CommandMenu.kind, kBattleMenu);
+}
+
 TEST_F(MainMapTest, LosingTheLastCountryInAWarEndsTheGameAfterTheReport) {
     int mine = CountryOf(0);
     ASSERT_GE(mine, 0);
