@@ -5,6 +5,7 @@
 #include "campaign/game_main.h"
 #include "campaign/save_file.h"
 #include "core/format.h"
+#include "strategy/commands_flows.h"
 #include "strategy/main_map_scene.h"
 #include "strategy/map_hooks.h"
 
@@ -60,6 +61,9 @@ std::unique_ptr<CScene> MapLaunchScene(CGameMain& game, CMainWnd* wnd, const CMa
     return scene;
 }
 
-void InstallMapScreens() { InstallMapSceneFactory(); }
+void InstallMapScreens() {
+    InstallMapSceneFactory();
+    InstallCommands();
+}
 
 }  // namespace valdane

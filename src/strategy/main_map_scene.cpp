@@ -994,3 +994,19 @@ void CMainMapScene::ShowMessage(CWarrior* speaker, std::string_view text) {
 }
 
 }  // namespace valdane
+
+namespace valdane {
+
+void CMainMapScene::ApplyMusicOption(bool on) {
+    if (on) {
+        if (m_MusicPlayer || m_MusicPath.empty()) return;
+        m_MusicPlayer = std::make_unique<CSoundPlayer>(m_MainWnd);
+        m_MusicVoice = m_MusicPlayer->LoadWav(m_MusicPath, 8, 44100);
+        return;
+    }
+    if (!m_MusicPlayer) return;
+    if (m_MusicPlayer->Enabled()) m_MusicPlayer->Stop(m_MusicVoice);
+    m_MusicPlayer.reset();
+}
+
+}  // namespace valdane

@@ -130,6 +130,9 @@ class CMainMapScene : public CFramedScene {
     CArmy* HighlightedArmy(int i) const { return m_HighlightedArmies[i & 1]; }
     const std::string& MusicPath() const { return m_MusicPath; }
     bool MusicPlaying() const;
+    // The music option changed: on, the month's music is made ready (it plays from the next
+    // month's screen); off, the music stops and its player goes.
+    void ApplyMusicOption(bool on);
     const CSurface* CleanMap() const { return m_CleanMap.get(); }
 
   private:
