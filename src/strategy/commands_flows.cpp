@@ -639,6 +639,8 @@ void CommandClick(CMainMapScene& map, int x, int y) {
     CFrameMessage& menu = f.m_Game.m_CommandMenu;
     int kind = menu.kind;
     int id = menu.IdAt(map.HitMenuItem(x, y));
+    // The prompts of a command stand alone in the panel: its menu rows go while it runs.
+    if (id >= 0 && id != kEndCommands) map.MessageFrame().ClearChoices();
     switch (kind) {
         case kTaxMenu:
             if (id == 201) return Trade(f);

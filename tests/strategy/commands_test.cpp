@@ -1,0 +1,613 @@
+// The player's commands on the main map, on a window in memory with the built data. A driver
+// plays the player: it waits until the screen asks what a step answers (a dialog of a kind, a
+// question in the panel, a prompt of the map picker) and then posts that step's clicks; the
+// announcements in between are clicked away as they come. Each command is carried out once
+// and its effect on the campaign checked.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "campaign/game_main.h"
+#include "campaign/save_file.h"
+#include "core/big5_literal.h"
+#include "core/format.h"
+#include "data/builtin_tables.h"
+#include "data/table_shapes.h"
+#include "platform/display.h"
+#include "present/image_catalog.h"
+#include "present/main_wnd.h"
+#include "present/window_fixtures.h"
+#include "strategy/amount_dialogs.h"
+#include "strategy/choice_dialogs.h"
+#include "strategy/commands_flows.h"
+#include "strategy/commands_rules.h"
+#include "strategy/main_map_menus.h"
+#include "strategy/main_map_scene.h"
+#include "strategy/map_hooks.h"
+#include "strategy/save_load_dlg.h"
+#include "war/select_dialogs.h"
+#include "war/war_scene.h"
+#include "war/war_state.h"
+
+namespace valdane {
+namespace {
+
+const std::string kData = std::string(VALDANE_DATA_DIR) + "/";
+
+CPoint Centre(CRect r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+class CommandsTest : public ::testing::Test {
+  protected:
+    struct CStep {
+        std::string what;
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+
+    // Plays the steps in order, each once its screen is up; announcements are clicked away.
+    class CDriver final : public IPumpClient {
+      public:
+        explicit CDriver(CommandsTest& t) : m_Test(t) {}
+        // A step acts only after its screen was seen away once: two steps that answer the
+        // same question in a row wait until the first answer was taken.
+        std::uint32_t Service() override {
+            if (m_Next >= m_Test.steps.size()) {
+                m_Armed = true;
+            } else {
+                if (!m_Test.steps[m_Next].ready()) {
+                    m_Armed = true;
+                } else if (m_Armed) {
+                    m_Armed = false;
+                    m_Test.Snap();
+                    m_Test.steps[m_Next++].act();
+                    return 1;
+                }
+            }
+            m_Test.ClickAwayNews();
+            return 1;
+        }
+        size_t m_Next = 0;
+        bool m_Armed = true;
+
+      private:
+        CommandsTest& m_Test;
+    };
+
+    void SetUp() override {
+        catalog.m_BitmapPath = kData + "01/";
+        catalog.m_ScriptPath = kData + "02/";
+        catalog.m_BgmPath = kData + "03/";
+        catalog.m_MovePath = kData + "04/";
+        catalog.m_SoundPath = kData + "05/";
+        auto table = BuiltInTables().Open(kTableImages);
+        ASSERT_TRUE(table);
+        catalog.LoadCatalogue(*table);
+        ASSERT_TRUE(catalog.LoadDirectories()) << kData << ": build valdane_content first";
+        SetGameCatalog(&catalog);
+        game.SetImageLoader(&loader);
+        ASSERT_TRUE(game.InitCampaign());
+        game.ChooseFaction(0);
+        game.m_MusicOn = 0;
+        f.wnd.SetGame(&game);
+        MapHooks() = CMapHooks{};
+        InstallCommands();
+        f.queue.AddClient(&driver);
+    }
+    void TearDown() override {
+        f.queue.RemoveClient(&driver);
+        if (CScene* s = f.wnd.CurrentScene()) s->Leave(0);
+        f.wnd.SetScene(std::make_unique<CScene>(&f.wnd), 1, 0);
+        MapHooks() = CMapHooks{};
+        SetMapSceneFactory(nullptr);
+        SetGameCatalog(nullptr);
+    }
+
+    CMainMapScene* Map() { return dynamic_cast<CMainMapScene*>(f.wnd.CurrentScene()); }
+    // A month of the kind, on a new map with the player's menu of that kind up.
+    void Open(int monthKind) {
+        for (int m = 0; m < 12; ++m) {
+            game.m_MonthCount = 12 + m;  // the second year: no first-month story
+            if (game.MonthKind() == monthKind) break;
+        }
+        ASSERT_EQ(game.MonthKind(), monthKind);
+        for (int& flag : game.m_MonthFlags) flag = 1;
+        ASSERT_TRUE(f.wnd.SetScene(std::make_unique<CMainMapScene>(&f.wnd), 4, 0));
+        ASSERT_NE(Map(), nullptr);
+        game.m_NewsQueue.Clear();
+        Map()->OpenCommandMenu(monthKind * 1000);
+        ASSERT_EQ(game.m_CommandMenu.kind, monthKind * 1000);
+    }
+    // Chooses the menu item with the id, as a click on its row.
+    void Choose(int id) {
+        CMainMapScene* map = Map();
+        ASSERT_NE(map, nullptr);
+        const CFrameMessage& menu = game.m_CommandMenu;
+        int index = -1;
+        for (int i = 0; i < menu.count; ++i)
+            if (menu.IdAt(i) == id) index = i;
+        ASSERT_GE(index, 0) << "no item " << id << " in menu " << menu.kind;
+        CPoint p = Centre(map->MessageFrame().OnScreen(map->MessageFrame().HitRects()[index]));
+        CommandClick(*map, p.x, p.y);
+    }
+    void Restart() {
+        steps.clear();
+        driver.m_Next = 0;
+        driver.m_Armed = true;
+    }
+    void ExpectAllStepsTaken() {
+        EXPECT_EQ(driver.m_Next, steps.size())
+            << "waiting for: " << (driver.m_Next < steps.size() ? steps[driver.m_Next].what : "");
+        EXPECT_FALSE(f.source.TimedOut());
+    }
+
+    // Input stamped after every transition, so that none drops it.
+    void PostLate(unsigned message, CPoint at) {
+        CMessage m;
+        m.message = message;
+        m.x = at.x;
+        m.y = at.y;
+        m.time = f.clock.Millis() + 10'000'000;
+        f.queue.Post(m);
+    }
+    void Click(CPoint at) {
+        PostLate(WM_MOUSEMOVE, at);
+        PostLate(WM_LBUTTONDOWN, at);
+        PostLate(WM_LBUTTONUP, at);
+    }
+    void ClickAwayNews() {
+        CMainMapScene* map = Map();
+        if (!map || game.m_MapPhase != 1 || map->PanelText().empty()) return;
+        std::string key = map->PanelText();
+        if (key == m_NewsClicked) return;
+        m_NewsClicked = key;
+        news.push_back(key);
+        Click({320, 200});
+    }
+
+    // ---- steps
+    template <typename Dlg>
+    void OnDialog(std::string what, std::function<void(Dlg&)> act) {
+        steps.push_back({std::move(what),
+                         [this] { return dynamic_cast<Dlg*>(f.wnd.CurrentScene()) != nullptr; },
+                         [this, act] {
+                             m_NewsClicked.clear();
+                             act(*dynamic_cast<Dlg*>(f.wnd.CurrentScene()));
+                         }});
+    }
+    template <typename Dlg>
+    void ClickIn(std::string what, CRect dialogRect) {
+        OnDialog<Dlg>(std::move(what), [this, dialogRect](Dlg& d) {
+            Click({d.m_X + Centre(dialogRect).x, d.m_Y + Centre(dialogRect).y});
+        });
+    }
+    void PickWarrior(int slot) {
+        ClickIn<CSelectWarriorDlg>("warrior " + std::to_string(slot),
+                                   CSelectWarriorDlg(nullptr, 0, 0).RowRect(slot));
+    }
+    template <typename Dlg>
+    void RightClickOn(std::string what) {
+        OnDialog<Dlg>(std::move(what), [this](Dlg&) { PostLate(WM_RBUTTONDOWN, {3, 3}); });
+    }
+    // A question in the panel whose first item is labelled first: its item at index.
+    void Answer(std::string_view first, int index) {
+        std::string label(first);
+        steps.push_back({"answer " + std::to_string(index),
+                         [this, label] {
+                             CMainMapScene* map = Map();
+                             if (!map || game.m_MapPhase != -1) return false;
+                             const CFrameMessage& menu = map->MessageFrame().Menu();
+                             return menu.count > 0 && menu.items[0].label == label;
+                         },
+                         [this, index] {
+                             m_NewsClicked.clear();
+                             CMessageFrame& frame = Map()->MessageFrame();
+                             Click(Centre(frame.OnScreen(frame.HitRects()[index])));
+                         }});
+    }
+    void Execute() { Answer("執行"_b5, 0); }
+    void Yes() { Answer("是"_b5, 0); }
+    // The map picker with the prompt shown: a click into the country.
+    void PickOnMap(std::string_view prompt, int country) {
+        std::string text(prompt);
+        steps.push_back({"pick",
+                         [this, text] {
+                             CMainMapScene* map = Map();
+                             return map && game.m_MapPhase == -1 && map->PanelText() == text &&
+                                    map->MessageFrame().Menu().count == 0;
+                         },
+                         [this, country] {
+                             m_NewsClicked.clear();
+                             CPoint p = PointOf(country);
+                             PostLate(WM_MOUSEMOVE, p);
+                             PostLate(WM_LBUTTONDOWN, p);
+                             PostLate(WM_LBUTTONUP, p);
+                         }});
+    }
+    CPoint PointOf(int country) {
+        for (int y = 100; y < 360; y += 2)
+            for (int x = 0; x < 640; x += 2)
+                if (game.GetCountryAt(x, y) == country) return {x, y};
+        ADD_FAILURE() << "country " << country << " not on the map";
+        return {-1, -1};
+    }
+    int CountryOf(int army) {
+        for (const CCountry& c : game.m_CountryList.Records())
+            if (c.m_Owner == army) return c.m_Id;
+        return -1;
+    }
+    CArmy& Player() { return *game.PlayerArmy(); }
+    CWarrior& Member(int slot) { return *game.GetWarrior(Player().m_Members[slot]); }
+    int& Money() { return Player().m_Stock[Player().m_Currency]; }
+    bool HeardOf(std::string_view text) const {
+        for (const std::string& n : news)
+            if (n == text) return true;
+        return false;
+    }
+
+    // A screenshot after every step when VALDANE_SHOT_DIR is set.
+    void Snap() {
+        const char* dir = std::getenv("VALDANE_SHOT_DIR");
+        if (!dir || !*dir || shotName.empty()) return;
+        std::string path =
+            std::string(dir) + "/" + shotName + "_" + std::to_string(driver.m_Next) + ".png";
+        WritePng565(path.c_str(), f.display.ScreenPixels(), 640, 480);
+    }
+
+    testing::CWindowFixture f;
+    CImageCatalog catalog;
+    CCatalogImageLoader loader{&catalog};
+    CGameMain game;
+    std::vector<CStep> steps;
+    CDriver driver{*this};
+    std::vector<std::string> news;  // the announcements clicked away
+    std::string shotName;
+
+  private:
+    std::string m_NewsClicked;
+};
+
+TEST_F(CommandsTest, ASaleTurnsGoodsIntoMoneyAndUsesTheAgentUp) {
+    Open(kTaxMonth);
+    shotName = "commands_sell";
+    int good = (Player().m_Currency + 1) % 4;
+    Player().m_Stock[good] = 40;
+    Money() = 100;
+    PickWarrior(0);
+    Choose(201);
+    ExpectAllStepsTaken();
+    ASSERT_EQ(game.m_CommandMenu.kind, kTradeMenu);
+    EXPECT_EQ(game.m_Agent, &Member(0));
+
+    OnDialog<CSelectMoneyDlg>("good", [this, good](CSelectMoneyDlg& d) {
+        CPoint p = Centre(d.RowRect(good));
+        Click({d.m_X + p.x, d.m_Y + p.y});
+    });
+    OnDialog<CSelectQuantityDlg>("all", [this](CSelectQuantityDlg& d) {
+        CPoint p = Centre(d.Button(CSelectQuantityDlg::kAll)->m_Rect);
+        Click({d.m_X + p.x, d.m_Y + p.y});
+        p = Centre(d.Button(1)->m_Rect);
+        Click({d.m_X + p.x, d.m_Y + p.y});
+    });
+    Choose(302);
+    ExpectAllStepsTaken();
+    EXPECT_LT(Player().m_Stock[good], 40);
+    EXPECT_GT(Money(), 100);
+    EXPECT_EQ(game.m_MonthFlags[0], 0);
+    EXPECT_EQ(game.m_CommandMenu.kind, kTaxMenu) << "the trade ends in the tax menu";
+}
+
+TEST_F(CommandsTest, ConscriptionFillsATroopFromThePoolWithoutUsingTheMemberUp) {
+    Open(kTaxMonth);
+    shotName = "commands_conscript";
+    for (int i = 0; i < CArmy::kSlots; ++i)
+        if (CWarrior* w = game.GetWarrior(Player().m_Members[i])) w->m_Soldiers = 0;
+    PickWarrior(0);
+    OnDialog<CSelectSoldierNumDlg>("all", [this](CSelectSoldierNumDlg& d) {
+        CPoint p = Centre(d.Button(CSelectSoldierNumDlg::kAll)->m_Rect);
+        Click({d.m_X + p.x, d.m_Y + p.y});
+        p = Centre(d.Button(1)->m_Rect);
+        Click({d.m_X + p.x, d.m_Y + p.y});
+    });
+    RightClickOn<CSelectWarriorDlg>("done");
+    Choose(202);
+    ExpectAllStepsTaken();
+    int capacity = std::min(10 * game.m_CountryList.TotalPower(&Player()), 10000);
+    int troop = std::min(capacity, 1000);
+    EXPECT_EQ(Member(0).m_Soldiers, troop);
+    EXPECT_EQ(game.m_RecruitPool, capacity - troop);
+    EXPECT_EQ(game.m_RecruitPoolSet, 1);
+    EXPECT_EQ(game.m_MonthFlags[0], 1);
+    EXPECT_TRUE(HeardOf(Format("%s的兵力變為%d。"_b5, Member(0).m_Name, troop)));
+    EXPECT_EQ(game.m_CommandMenu.kind, kTaxMenu);
+}
+
+TEST_F(CommandsTest, AnAllianceBindsBothFactions) {
+    Open(kDiplomacyMonth);
+    shotName = "commands_alliance";
+    for (CArmy& a : game.m_ArmyList.Records())
+        for (int& r : a.m_Relation) r = 0;
+    Member(0).m_Diplomacy = Member(0).m_Charm = 200;  // a sure success
+    int other = game.GetCountry(CountryOf(1)) ? CountryOf(1) : -1;
+    ASSERT_GE(other, 0);
+    PickWarrior(0);
+    PickOnMap("要與哪個國家進行同盟談判？\n\n按右鍵取消。"_b5, other);
+    Execute();
+    Choose(221);
+    ExpectAllStepsTaken();
+    EXPECT_EQ(Player().m_Relation[1], 1);
+    EXPECT_EQ(game.GetArmy(1)->m_Relation[0], 1);
+    EXPECT_EQ(game.m_MonthFlags[0], 0);
+    EXPECT_EQ(game.m_CommandMenu.kind, kDiplomacyMenu);
+}
+
+TEST_F(CommandsTest, WallsAndInvestmentsRaiseTheOwnCountry) {
+    struct Case {
+        int id;
+        int cost;
+        std::string_view prompt;
+    };
+    for (const Case& c : {Case{231, 50, "哪個國家要進行築城？\n\n按右鍵取消。"_b5},
+                          Case{232, 10, "要在哪個國家進行投資？\n\n按右鍵取消。"_b5}}) {
+        SCOPED_TRACE(c.id);
+        Restart();
+        Open(kStrategyMonth);
+        shotName = "commands_works_" + std::to_string(c.id);
+        for (int& flag : game.m_MonthFlags) flag = 1;
+        int mine = CountryOf(0);
+        CCountry& country = *game.GetCountry(mine);
+        country.m_Power = 50;
+        country.m_PopularWill = 50;
+        Money() = 200;
+        int barrier = country.m_Barrier;
+        PickWarrior(0);
+        PickOnMap(c.prompt, mine);
+        Execute();
+        RightClickOn<CSelectWarriorDlg>("done");
+        Choose(c.id);
+        ExpectAllStepsTaken();
+        EXPECT_EQ(Money(), 200 - c.cost);
+        if (c.id == 231) {
+            EXPECT_GE(country.m_Barrier, barrier + 1);
+        } else {
+            EXPECT_GT(country.m_Power, 50);
+            EXPECT_EQ(country.m_PopularWill, 55);
+        }
+        EXPECT_EQ(game.m_MonthFlags[0], 0);
+        EXPECT_EQ(game.m_CommandMenu.kind, kStrategyMenu);
+        if (CScene* s = f.wnd.CurrentScene()) s->Leave(0);
+    }
+}
+
+TEST_F(CommandsTest, AnAttackOnABorderCountryLeavesForTheWar) {
+    Open(kBattleMonth);
+    shotName = "commands_attack";
+    InstallMapSceneFactory();
+    std::vector<int> border = game.m_CountryList.BorderCountries(&Player());
+    int target = -1;
+    for (int id : border)
+        if (game.GetArmy(game.GetCountry(id)->m_Owner)) target = id;
+    ASSERT_GE(target, 0);
+    int owner = game.GetCountry(target)->m_Owner;
+    Player().m_Relation[owner] = 1;
+    game.GetArmy(owner)->m_Relation[0] = 1;
+    int will = game.GetCountry(target)->m_PopularWill;
+    PickOnMap("要攻打哪個國家？\n\n按右鍵取消。"_b5, target);
+    Execute();
+    Choose(211);
+    ExpectAllStepsTaken();
+    EXPECT_NE(dynamic_cast<CWarScene*>(f.wnd.CurrentScene()), nullptr) << "the war took over";
+    EXPECT_EQ(game.m_AttackedThisMonth, 1);
+    EXPECT_EQ(game.m_FromWar, 1);
+    EXPECT_EQ(TheWar().m_PlayerFaction, 0);
+    EXPECT_EQ(TheWar().m_EnemyFaction, owner);
+    EXPECT_EQ(TheWar().m_PlayerDefends, 0);
+    EXPECT_EQ(Player().m_Relation[owner], 0) << "the alliance is broken";
+    EXPECT_EQ(game.GetArmy(owner)->m_Relation[0], 0);
+    EXPECT_EQ(game.GetCountry(target)->m_PopularWill, std::max(will - 10, 0));
+}
+
+TEST_F(CommandsTest, RefusedAttacksLeaveTheBattleMenu) {
+    Open(kBattleMonth);
+    // A second attack in the month.
+    game.m_AttackedThisMonth = 1;
+    Choose(211);
+    EXPECT_TRUE(HeardOf("每月戰鬥一次。"_b5));
+    EXPECT_EQ(game.m_CommandMenu.kind, kBattleMenu);
+    EXPECT_EQ(game.m_MapPhase, 2);
+
+    // A country far from the realm.
+    game.m_AttackedThisMonth = 0;
+    std::vector<int> border = game.m_CountryList.BorderCountries(&Player());
+    int far = -1;
+    for (const CCountry& c : game.m_CountryList.Records())
+        if (c.m_Owner != 0 && std::find(border.begin(), border.end(), c.m_Id) == border.end())
+            far = c.m_Id;
+    ASSERT_GE(far, 0);
+    PickOnMap("要攻打哪個國家？\n\n按右鍵取消。"_b5, far);
+    Choose(211);
+    ExpectAllStepsTaken();
+    EXPECT_TRUE(HeardOf("無法攻下那個國家。"_b5));
+    EXPECT_EQ(game.m_AttackedThisMonth, 0);
+    EXPECT_NE(Map(), nullptr);
+}
+
+TEST_F(CommandsTest, TrainingCostsFiftyAndUsesTheAgentUp) {
+    Open(kBattleMonth);
+    shotName = "commands_train";
+    Money() = 80;
+    PickWarrior(0);
+    Execute();
+    Choose(213);
+    ExpectAllStepsTaken();
+    EXPECT_EQ(Money(), 30);
+    EXPECT_EQ(game.m_MonthFlags[0], 0);
+    EXPECT_TRUE(HeardOf(game.SituationLine(&Member(0), 2, 20)));
+
+    // The greyed member cannot be sent again; too little money is refused at once.
+    Money() = 40;
+    Choose(213);
+    EXPECT_TRUE(HeardOf(game.SituationLine(Advisor(game, &Player()), 2, 19)));
+    EXPECT_EQ(Money(), 40);
+}
+
+TEST_F(CommandsTest, AnAppointmentMovesThePostAndTheRulerKeepsHis) {
+    Open(kPersonnelMonth);
+    shotName = "commands_appoint";
+    int slot = -1;
+    for (int i = 1; i < CArmy::kSlots; ++i)
+        if (game.GetWarrior(Player().m_Members[i]) && Player().m_Members[i] != Player().m_Ruler)
+            slot = i;
+    ASSERT_GE(slot, 0);
+    CWarrior& w = Member(slot);
+    Player().m_Strategist = 999;
+    Player().m_Diplomat = w.m_Id;  // he leaves his old post
+    PickWarrior(slot);
+    ClickIn<CSelectPostDlg>("strategist", CSelectPostDlg(nullptr, 0, 0).RowRect(0));
+    Yes();
+    Choose(241);
+    ExpectAllStepsTaken();
+    EXPECT_EQ(Player().m_Strategist, w.m_Id);
+    EXPECT_EQ(Player().m_Diplomat, 999);
+    EXPECT_EQ(game.m_MonthFlags[slot], 1) << "an appointment does not use him up";
+
+    // The ruler's post does not change.
+    Restart();
+    int rulerSlot = Player().SlotOf(Player().m_Ruler);
+    ASSERT_GE(rulerSlot, 0);
+    PickWarrior(rulerSlot);
+    ClickIn<CSelectPostDlg>("dismiss", CSelectPostDlg(nullptr, 0, 0).RowRect(4));
+    Yes();
+    Choose(241);
+    ExpectAllStepsTaken();
+    EXPECT_TRUE(HeardOf("無法解除君主的職務！"_b5));
+    EXPECT_EQ(Player().SlotOf(Player().m_Ruler), rulerSlot);
+}
+
+TEST_F(CommandsTest, AnExplorationRecruitsTheWarriorFound) {
+    Open(kPersonnelMonth);
+    shotName = "commands_explore";
+    // Room in the faction, one free warrior to find and an agent who cannot miss him.
+    for (int i = 5; i < CArmy::kSlots; ++i) Player().m_Members[i] = 999;
+    CWarrior* free = nullptr;
+    for (CWarrior& w : game.m_WarriorList.Records()) {
+        bool member = false;
+        for (const CArmy& a : game.m_ArmyList.Records()) member |= a.SlotOf(w.m_Id) >= 0;
+        if (w.m_Id < 500 && !member && w.m_Health > 0 && w.m_Id != 235 && !free) free = &w;
+    }
+    ASSERT_NE(free, nullptr);
+    for (CWarrior& w : game.m_WarriorList.Records())
+        if (w.m_Army == 40) w.m_Army = 999;
+    free->m_Army = 40;
+    Member(0).m_Intellect = Member(0).m_Charm = 500;
+    game.m_PersuadeList.Release();  // no story script for the pair
+    PickWarrior(0);
+    Execute();  // go exploring
+    Execute();  // take him in
+    Choose(242);
+    ExpectAllStepsTaken();
+    EXPECT_GE(Player().SlotOf(free->m_Id), 0);
+    EXPECT_EQ(free->m_Army, 0);
+    EXPECT_EQ(free->m_Soldiers, 0);
+    EXPECT_EQ(game.m_ExploredThisMonth, 1);
+    EXPECT_EQ(game.m_MonthFlags[0], 0);
+    EXPECT_TRUE(HeardOf(Format("找到了%s"_b5, free->m_Name)));
+
+    // Once a month.
+    Choose(242);
+    EXPECT_TRUE(HeardOf("探索行動為每月一次。"_b5));
+}
+
+TEST_F(CommandsTest, TheSystemMenuSavesAndLoads) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("valdane_commands_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    game.m_Paths.m_HistoryPath = dir.string() + "/";
+    Open(kTaxMonth);
+    shotName = "commands_save";
+    Money() = 321;
+    ClickIn<CSelectCommandDlg>("save", CSelectCommandDlg(nullptr, 0).RowRect(6));
+    Yes();
+    ClickIn<CSaveLoadDlg>("slot", CSaveLoadDlg::SlotRect(2));
+    SystemMenu(*Map());
+    ExpectAllStepsTaken();
+    EXPECT_TRUE(HeardOf("儲存進度完成。"_b5));
+    EXPECT_TRUE(fs::exists(CSaveFile::SlotPath(game, 2)));
+
+    Restart();
+    shotName = "commands_load";
+    Money() = 5;
+    CMainMapScene* before = Map();
+    ClickIn<CSelectCommandDlg>("load", CSelectCommandDlg(nullptr, 0).RowRect(5));
+    Yes();
+    ClickIn<CSaveLoadDlg>("slot", CSaveLoadDlg::SlotRect(2));
+    SystemMenu(*Map());
+    ExpectAllStepsTaken();
+    EXPECT_EQ(Money(), 321);
+    EXPECT_NE(Map(), nullptr);
+    EXPECT_NE(Map(), before) << "a new map screen";
+    fs::remove_all(dir);
+}
+
+// ---- the rules on their own
+
+TEST(CommandRules, TheFrontLineNeverEmpties) {
+    CGameMain game;
+    ASSERT_TRUE(game.InitCampaign());
+    game.ChooseFaction(0);
+    CArmy& army = *game.PlayerArmy();
+    int a = army.m_Members[0], b = army.m_Members[1];
+    ASSERT_NE(a, 999);
+    ASSERT_NE(b, 999);
+    for (int i = 1; i < CArmy::kSlots; ++i) army.m_Members[i] = 999;
+    army.m_Members[5] = b;
+    CWarrior& lone = *game.GetWarrior(a);
+    EXPECT_FALSE(FormationMove(game, army, lone, false));
+    EXPECT_EQ(army.m_Members[0], a);
+    ASSERT_EQ(game.m_NewsQueue.Count(), 1);
+    EXPECT_EQ(game.m_NewsQueue.Front()->m_Text, "無法替換待機配置。"_b5);
+
+    // A reserve member moves up into the front's first empty slot.
+    game.m_NewsQueue.Clear();
+    EXPECT_TRUE(FormationMove(game, army, *game.GetWarrior(b), true));
+    EXPECT_EQ(army.m_Members[1], b);
+    EXPECT_EQ(army.m_Members[5], 999);
+}
+
+TEST(CommandRules, ConspiraciesStayWithinTheCountry) {
+    CGameMain game;
+    ASSERT_TRUE(game.InitCampaign());
+    game.ChooseFaction(0);
+    CCampaign campaign(game);
+    CWarrior& agent = *game.GetWarrior(game.PlayerArmy()->m_Members[0]);
+    agent.m_Intellect = 1000;  // never fails
+    CCountry* country = nullptr;
+    for (CCountry& c : game.m_CountryList.Records())
+        if (c.m_Owner != 0 && game.GetArmy(c.m_Owner)) country = &c;
+    ASSERT_NE(country, nullptr);
+    country->m_Power = 1;
+    country->m_Barrier = 1;
+    country->m_PopularWill = 4;
+    game.m_Agent = &agent;
+    game.m_TargetCountry = country;
+    CArmy& army = *game.PlayerArmy();
+    army.m_Stock[army.m_Currency] = 15;
+    for (EConspiracy k : {EConspiracy::Incite, EConspiracy::Sabotage, EConspiracy::Rumour})
+        ApplyConspiracy(campaign, k);
+    EXPECT_EQ(country->m_Power, 0);
+    EXPECT_EQ(country->m_Barrier, 0);
+    EXPECT_EQ(country->m_PopularWill, 0);
+    EXPECT_EQ(army.m_Stock[army.m_Currency], 15 - 30) << "conspiracies spend without a floor";
+    // No owner: nothing to stir up.
+    CCountry empty;
+    EXPECT_EQ(ConspiracyRoll(game, &agent, &empty, EConspiracy::Rumour), 0);
+}
+
+}  // namespace
+}  // namespace valdane
