@@ -168,6 +168,7 @@ class CommandsTest : public ::testing::Test {
         if (key == m_NewsClicked) return;
         m_NewsClicked = key;
         news.push_back(key);
+        Snap("_news" + std::to_string(news.size()));
         Click({320, 200});
     }
 
@@ -251,12 +252,12 @@ class CommandsTest : public ::testing::Test {
         return false;
     }
 
-    // A screenshot after every step when VALDANE_SHOT_DIR is set.
-    void Snap() {
+    // A screenshot before every step and announcement when VALDANE_SHOT_DIR is set.
+    void Snap(const std::string& suffix = {}) {
         const char* dir = std::getenv("VALDANE_SHOT_DIR");
         if (!dir || !*dir || shotName.empty()) return;
-        std::string path =
-            std::string(dir) + "/" + shotName + "_" + std::to_string(driver.m_Next) + ".png";
+        std::string path = std::string(dir) + "/" + shotName + "_" +
+                           (suffix.empty() ? std::to_string(driver.m_Next) : suffix) + ".png";
         WritePng565(path.c_str(), f.display.ScreenPixels(), 640, 480);
     }
 
@@ -553,6 +554,117 @@ TEST_F(CommandsTest, TheSystemMenuSavesAndLoads) {
     EXPECT_NE(Map(), nullptr);
     EXPECT_NE(Map(), before) << "a new map screen";
     fs::remove_all(dir);
+}
+
+TEST_F(CommandsTest, APlunderTakesTheNeighboursMoney) {
+    Open(kBattleMonth);
+    shotName = "commands_plunder";
+    int other = CountryOf(1);
+    ASSERT_GE(other, 0);
+    CArmy& victim = *game.GetArmy(1);
+    Member(0).m_Intellect = 500;  // the guards never see him
+    int good = Player().m_Currency;
+    victim.m_Stock[good] = 500;
+    Money() = 100;
+    PickWarrior(0);
+    PickOnMap("要派遣至哪個國家？ \n\n按右鍵取消。"_b5, other);
+    Execute();
+    Choose(212);
+    ExpectAllStepsTaken();
+    int gained = Money() - 100;
+    EXPECT_GT(gained, 0);
+    EXPECT_EQ(victim.m_Stock[good], 500 - gained);
+    EXPECT_EQ(game.m_MonthFlags[0], 0);
+    EXPECT_TRUE(
+        HeardOf(Format("從%s手中獲得%s 數量：%d"_b5, victim.m_Name, GoodName(good), gained)));
+    EXPECT_EQ(game.m_CommandMenu.kind, kBattleMenu);
+}
+
+TEST_F(CommandsTest, APersuadedWarriorChangesSides) {
+    Open(kDiplomacyMonth);
+    shotName = "commands_persuade";
+    for (int i = 5; i < CArmy::kSlots; ++i) Player().m_Members[i] = 999;
+    CArmy& theirs = *game.GetArmy(1);
+    int slot = -1;
+    for (int i = 0; i < CArmy::kSlots; ++i)
+        if (game.GetWarrior(theirs.m_Members[i]) && theirs.m_Members[i] != theirs.m_Ruler) slot = i;
+    ASSERT_GE(slot, 0);
+    CWarrior& w = *game.GetWarrior(theirs.m_Members[slot]);
+    theirs.m_Diplomat = w.m_Id;
+    w.m_Loyalty = 0;
+    Member(0).m_Charm = 500;
+    game.m_PersuadeList.Release();
+    PickWarrior(0);
+    PickOnMap("要說服哪個國家的武將？\n\n按右鍵取消。"_b5, CountryOf(1));
+    PickWarrior(slot);  // the second dialog, on their members
+    Execute();
+    RightClickOn<CSelectWarriorDlg>("done");
+    Choose(222);
+    ExpectAllStepsTaken();
+    EXPECT_GE(Player().SlotOf(w.m_Id), 0);
+    EXPECT_EQ(w.m_Army, 0);
+    EXPECT_LT(theirs.SlotOf(w.m_Id), 0);
+    EXPECT_EQ(theirs.m_Diplomat, 999) << "his old post is vacant";
+    EXPECT_EQ(game.m_MonthFlags[0], 0);
+}
+
+TEST_F(CommandsTest, AnIncitementWeakensTheCountryAndKeepsTheSubMenu) {
+    Open(kDiplomacyMonth);
+    shotName = "commands_incite";
+    Money() = 100;
+    int other = CountryOf(1);
+    CCountry& country = *game.GetCountry(other);
+    country.m_Power = 100;
+    Member(0).m_Intellect = 500;
+    Choose(223);
+    ASSERT_EQ(game.m_CommandMenu.kind, kConspiracyMenu);
+    PickWarrior(0);
+    PickOnMap("請選擇對象國家。\n\n按右鍵取消。"_b5, CountryOf(0));  // refused: his own
+    PickOnMap("請選擇對象國家。"_b5, other);
+    Execute();
+    Choose(305);
+    ExpectAllStepsTaken();
+    EXPECT_TRUE(HeardOf("無法選擇這個國家。"_b5));
+    EXPECT_LT(country.m_Power, 100);
+    EXPECT_EQ(Money(), 90);
+    EXPECT_EQ(game.m_CommandMenu.kind, kConspiracyMenu) << "the sub-menu stays";
+    Choose(308);
+    EXPECT_EQ(game.m_CommandMenu.kind, kDiplomacyMenu);
+}
+
+TEST_F(CommandsTest, TheEndOfCommandsAsksFirst) {
+    Open(kStrategyMonth);
+    Answer("是"_b5, 1);  // no
+    Choose(kEndCommands);
+    ExpectAllStepsTaken();
+    EXPECT_EQ(game.m_MapPhase, 2);
+    EXPECT_EQ(game.m_CommandMenu.kind, kStrategyMenu);
+    Yes();
+    Choose(kEndCommands);
+    ExpectAllStepsTaken();
+    EXPECT_EQ(game.m_MapPhase, 0) << "the next faction's turn";
+}
+
+TEST_F(CommandsTest, CaptivesAreOfferedFromTheLastSlotAndJudged) {
+    Open(kBattleMonth);
+    shotName = "commands_captives";
+    for (int i = 5; i < CArmy::kSlots; ++i) Player().m_Members[i] = 999;
+    CArmy& beaten = *game.GetArmy(1);
+    std::vector<CWarrior*> captives;
+    for (int i = CArmy::kSlots - 1; i >= 0; --i)
+        if (CWarrior* w = game.GetWarrior(beaten.m_Members[i])) captives.push_back(w);
+    ASSERT_GE(captives.size(), 2U);
+    for (CWarrior* w : captives) w->m_Loyalty = 100;  // no offers to join
+    // The last slot first: released, then executed, the rest released.
+    Answer("釋放"_b5, 0);
+    Answer("釋放"_b5, 1);
+    for (size_t i = 2; i < captives.size(); ++i) Answer("釋放"_b5, 0);
+    HandleCaptives(*Map(), &beaten);
+    ExpectAllStepsTaken();
+    EXPECT_EQ(captives[0]->m_Army, 40);
+    EXPECT_EQ(captives[1]->m_Army, 999);
+    for (int id : beaten.m_Members) EXPECT_EQ(id, 999);
+    EXPECT_TRUE(HeardOf("戰後處理完畢。"_b5));
 }
 
 // ---- the rules on their own
