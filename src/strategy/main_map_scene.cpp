@@ -166,6 +166,13 @@ bool CMainMapScene::MusicPlaying() const {
 
 bool CMainMapScene::Enter(int, int) {
     if (!m_Game || !m_MainWnd) return false;
+    if (EnterMap()) return true;
+    // Refused: nothing of this screen stays behind, the campaign does not point at it.
+    Leave(0);
+    return false;
+}
+
+bool CMainMapScene::EnterMap() {
     m_Left = false;
     m_IdleEnabled = 0;
     m_MainWnd->SetTimerInterval(100);

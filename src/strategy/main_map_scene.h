@@ -135,6 +135,7 @@ class CMainMapScene : public CFramedScene {
   private:
     class CScreenLink;
 
+    bool EnterMap();
     bool EnterMonth();
     bool EnterAfterWar(const struct CPostWarReport& report);
     void EnterAfterLoad();
