@@ -9,12 +9,12 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <chrono>
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/random.h"
 #include "platform/audio_mixer.h"
 #include "platform/file_system.h"
 #include "present/main_wnd.h"
@@ -89,7 +89,7 @@ class CMoviePlayer final : public IPumpClient {
             m_Stream = m_Mixer->AddStream();
             m_Mixer->SetStreamGain(m_Stream, VolumeGain(SoundVolume()));
         }
-        m_Start = std::chrono::steady_clock::now();
+        m_StartMs = TickCount();
         m_State = 3;
         m_Wnd->Queue().AddClient(this);
         Service();
@@ -173,7 +173,9 @@ class CMoviePlayer final : public IPumpClient {
     };
 
     double Elapsed() const {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Start).count();
+        // The game's clock: under a fixed clock a replay shows the same frames at the same
+        // moments.
+        return static_cast<double>(TickCount() - m_StartMs) / 1000.0;
     }
 
     bool OpenCodec(int index, AVCodecContext** ctx) {
@@ -307,7 +309,7 @@ class CMoviePlayer final : public IPumpClient {
     bool m_Visible = false;
     CAudioMixer* m_Mixer = nullptr;
     int m_Stream = 0;
-    std::chrono::steady_clock::time_point m_Start;
+    std::uint32_t m_StartMs = 0;
     std::deque<CFrame> m_Frames;
     std::vector<std::uint16_t> m_Shown;
 };

@@ -82,7 +82,7 @@ TEST(MovieFiles, EveryMovieOpensWithASizeAndADurationAndPlays) {
             if (f.display.OverlayVisible())
                 for (auto p : f.display.Overlay())
                     if (p != 0) lit = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            f.clock.Set(f.clock.Millis() + 5);  // the movie keeps to the game's clock
         }
         EXPECT_TRUE(lit);
         StopMovie();

@@ -134,7 +134,7 @@ TEST_F(Movie, PlaysIntoItsRectangleUntilItEnds) {
         if (!MovieRunning() || position >= duration) break;
         if (f.display.OverlayVisible() && f.display.Overlay()[0] == Rgb565(255, 0, 0))
             sawRed = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        f.clock.Set(f.clock.Millis() + 5);  // the movie keeps to the game's clock
     }
     EXPECT_TRUE(sawRed);
     EXPECT_GE(position, duration - 0.15);
