@@ -835,7 +835,7 @@ int CMainMapScene::OnIdle() {
                 NextNews();
                 break;
             case 2:
-                DefaultCommandClick(x, y);
+                CommandClick(x, y);
                 break;
             default:
                 break;
@@ -855,7 +855,7 @@ int CMainMapScene::OnLButtonDown(int x, int y) {
             NextNews();
             break;
         case 2:
-            DefaultCommandClick(x, y);
+            CommandClick(x, y);
             break;
         default:
             break;
@@ -906,7 +906,7 @@ void CMainMapScene::OpenCommandMenu(int kind) {
 
 // A click in the command phase: a hidden menu is shown again first; then the commands (or,
 // until they are installed, only "結束", which asks and ends the turn).
-void CMainMapScene::DefaultCommandClick(int x, int y) {
+void CMainMapScene::CommandClick(int x, int y) {
     CGameMain& g = G();
     CFrameMessage& menu = g.m_CommandMenu;
     if (!menu.visible) {
