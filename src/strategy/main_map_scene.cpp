@@ -206,7 +206,7 @@ bool CMainMapScene::EnterMap() {
     DrawBackground(nullptr);
 
     if (g.m_FromWar == 1) {
-        if (!EnterAfterWar(report)) return true;  // the ending took over
+        if (!EnterAfterWar(report)) return true;  // another scene took over
     } else if (g.m_FromScript == 1) {
         Present(nullptr);
         g.m_FromScript = 0;
@@ -302,7 +302,8 @@ void CMainMapScene::EnterAfterLoad() {
     g.m_FromLoad = 0;
 }
 
-// The report of the war just fought. False when the ending took over the screen.
+// The report of the war just fought. False when another scene (the ending, or one the
+// captive handling went on to) took over the screen.
 bool CMainMapScene::EnterAfterWar(const CPostWarReport& report) {
     CGameMain& g = G();
     Transition(FadeScreen(1, m_MainWnd));
