@@ -81,7 +81,14 @@ std::string WarSummary(CGameMain& game, const CWarState& war, bool finished) {
         out += "war country " + std::to_string(c->m_Id) + " owner " + std::to_string(c->m_Owner) +
                " walls " + std::to_string(war.m_Walls[0]) + " " + std::to_string(war.m_Walls[1]) +
                " " + std::to_string(war.m_Walls[2]) + " weather " + std::to_string(c->m_Weather) +
-               "\n";
+               " barrier " + std::to_string(c->m_Barrier) + "\n";
+    // What the battles left in each fighter: troops, morale and technique gauge.
+    for (EWarList list : {EWarList::Player, EWarList::Enemy})
+        for (const CWarEntry& e : war.List(list))
+            if (const CWarrior* w = game.GetWarrior(e.warrior))
+                out += "war warrior " + std::to_string(w->m_Id) + " troops " +
+                       std::to_string(w->m_Soldiers) + " morale " + std::to_string(w->m_Morale) +
+                       " gauge " + std::to_string(w->m_WazaAwake) + "\n";
     for (int id : {war.m_PlayerFaction, war.m_EnemyFaction}) {
         CArmy* a = game.GetArmy(id);
         if (!a) continue;

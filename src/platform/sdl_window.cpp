@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "core/random.h"
 #include "platform/sdl_system.h"
@@ -140,6 +141,11 @@ std::unique_ptr<CSdlWindow> CSdlWindow::Create(const CWindowOptions& options) {
         return nullptr;
     }
     SDL_RenderSetLogicalSize(w->m_Renderer, kScreenWidth, kScreenHeight);
+    // Without a real display nobody sees the window: the picture is kept in memory only (for
+    // screenshots), which spares a headless run the renderer's work on every frame.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    w->m_Unseen =
+        driver && (std::string_view(driver) == "dummy" || std::string_view(driver) == "offscreen");
     w->ApplyScaling();
     w->m_Texture = SDL_CreateTexture(w->m_Renderer, SDL_PIXELFORMAT_RGB565,
                                      SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
@@ -172,6 +178,7 @@ void CSdlWindow::ApplyScaling() {
 }
 
 void CSdlWindow::Render() {
+    if (m_Unseen) return;
     SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_Renderer);
     SDL_RenderCopy(m_Renderer, m_Texture, nullptr, nullptr);
@@ -185,7 +192,7 @@ void CSdlWindow::Render() {
 
 void CSdlWindow::Show(const std::uint16_t* pixels, int pitch, CRect rect) {
     CRect r = CopyToScreen(m_Screen.data(), pixels, pitch, rect);
-    if (!r.IsEmpty()) {
+    if (!r.IsEmpty() && !m_Unseen) {
         SDL_Rect sr{r.left, r.top, r.Width(), r.Height()};
         SDL_UpdateTexture(m_Texture, &sr,
                           m_Screen.data() + static_cast<size_t>(r.top) * kScreenWidth + r.left,

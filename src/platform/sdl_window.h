@@ -66,6 +66,7 @@ class CSdlWindow final : public IDisplay, public IEventSource {
     std::vector<std::uint16_t> m_Screen;
     CMessageQueue* m_Queue = nullptr;
     bool m_FullScreen = true;
+    bool m_Unseen = false;  // a video driver without a display (dummy, offscreen)
     int m_Scale = 1;
     EScaling m_Scaling = EScaling::Auto;
     bool m_Captured = false;

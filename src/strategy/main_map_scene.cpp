@@ -166,6 +166,13 @@ bool CMainMapScene::MusicPlaying() const {
 
 bool CMainMapScene::Enter(int, int) {
     if (!m_Game || !m_MainWnd) return false;
+    if (EnterMap()) return true;
+    // Refused: nothing of this screen stays behind, the campaign does not point at it.
+    Leave(0);
+    return false;
+}
+
+bool CMainMapScene::EnterMap() {
     m_Left = false;
     m_IdleEnabled = 0;
     m_MainWnd->SetTimerInterval(100);
@@ -199,7 +206,7 @@ bool CMainMapScene::Enter(int, int) {
     DrawBackground(nullptr);
 
     if (g.m_FromWar == 1) {
-        if (!EnterAfterWar(report)) return true;  // the ending took over
+        if (!EnterAfterWar(report)) return true;  // another scene took over
     } else if (g.m_FromScript == 1) {
         Present(nullptr);
         g.m_FromScript = 0;
@@ -295,7 +302,8 @@ void CMainMapScene::EnterAfterLoad() {
     g.m_FromLoad = 0;
 }
 
-// The report of the war just fought. False when the ending took over the screen.
+// The report of the war just fought. False when another scene (the ending, or one the
+// captive handling went on to) took over the screen.
 bool CMainMapScene::EnterAfterWar(const CPostWarReport& report) {
     CGameMain& g = G();
     Transition(FadeScreen(1, m_MainWnd));
@@ -828,7 +836,7 @@ int CMainMapScene::OnIdle() {
                 NextNews();
                 break;
             case 2:
-                DefaultCommandClick(x, y);
+                CommandClick(x, y);
                 break;
             default:
                 break;
@@ -848,7 +856,7 @@ int CMainMapScene::OnLButtonDown(int x, int y) {
             NextNews();
             break;
         case 2:
-            DefaultCommandClick(x, y);
+            CommandClick(x, y);
             break;
         default:
             break;
@@ -899,7 +907,7 @@ void CMainMapScene::OpenCommandMenu(int kind) {
 
 // A click in the command phase: a hidden menu is shown again first; then the commands (or,
 // until they are installed, only "結束", which asks and ends the turn).
-void CMainMapScene::DefaultCommandClick(int x, int y) {
+void CMainMapScene::CommandClick(int x, int y) {
     CGameMain& g = G();
     CFrameMessage& menu = g.m_CommandMenu;
     if (!menu.visible) {

@@ -35,6 +35,7 @@ class CCountry;
 class CSoundPlayer;
 class CWarrior;
 struct CMessage;
+struct CPostWarReport;
 
 class CMainMapScene : public CFramedScene {
   public:
@@ -103,6 +104,9 @@ class CMainMapScene : public CFramedScene {
     void ShowMessage(CWarrior* speaker, std::string_view text);
     // Builds the menu of a kind into m_CommandMenu (through the hook) and shows it.
     void OpenCommandMenu(int kind);
+    // A click in the command phase: a hidden menu is shown again (with the player's realm in
+    // blue); otherwise the click sound and the commands' hook (MapHooks().commandClick).
+    void CommandClick(int x, int y);
     // The index of the panel's menu item under a screen point, or -1.
     int HitMenuItem(int x, int y) const { return m_MessageFrame.HitChoice(x, y); }
     const std::string& PanelText() const { return m_MessageFrame.Text(); }
@@ -138,8 +142,9 @@ class CMainMapScene : public CFramedScene {
   private:
     class CScreenLink;
 
+    bool EnterMap();
     bool EnterMonth();
-    bool EnterAfterWar(const struct CPostWarReport& report);
+    bool EnterAfterWar(const CPostWarReport& report);
     void EnterAfterLoad();
     bool EnterItemScene();
     void StartMusic();
@@ -163,11 +168,9 @@ class CMainMapScene : public CFramedScene {
     bool WaitNews(CNews& news);
     // A message seen by a local loop: held buttons and Tab follow it.
     void Observe(const CMessage& msg);
-    bool RightHeld() const { return m_RightHeld; }
     void Transition(bool ran);
 
     void LeaveScene(std::unique_ptr<CScene> next);
-    void DefaultCommandClick(int x, int y);
 
     int m_IdleEnabled = 0;
     std::unique_ptr<CSurface> m_CleanMap;

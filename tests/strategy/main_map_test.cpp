@@ -674,6 +674,25 @@ TEST_F(MainMapTest, WithoutTheBranchEpisodeTheBattleMonthGoesOn) {
     EXPECT_EQ(game.m_CommandMenu.kind, kBattleMenu);
 }
 
+TEST_F(MainMapTest, WithoutItsPicturesTheMapRefusesToEnter) {
+    CImageCatalog empty;
+    SetGameCatalog(&empty);
+    EXPECT_FALSE(f.wnd.SetScene(std::make_unique<CMainMapScene>(&f.wnd), 4, 0));
+    EXPECT_EQ(game.m_MainScene, nullptr);
+    SetGameCatalog(&catalog);
+}
+
+TEST_F(MainMapTest, ACampaignWithoutThePlayersFactionStillSteps) {
+    game.m_PlayerArmy = 999;
+    Enter();
+    for (int step = 0; step < 200 && Map(); ++step) {
+        f.clock.Set(f.clock.Millis() + 100);
+        Map()->OnKeyDown(VK_TAB);
+        f.wnd.OnIdle();
+    }
+    EXPECT_FALSE(f.source.TimedOut());
+}
+
 TEST_F(MainMapTest, LosingTheLastCountryInAWarEndsTheGameAfterTheReport) {
     int mine = CountryOf(0);
     ASSERT_GE(mine, 0);
