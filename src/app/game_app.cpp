@@ -228,7 +228,9 @@ bool CGameApp::InitInstance() {
     SetSoundSwitch(&m_Game.m_MusicOn);
     LoadSoundBanks(m_Game.Paths().m_SoundPath);
 
-    // 6. The first scene, or the war asked for.
+    // 6. The first scene: the title, the war asked for, or the map when the command line
+    // asks for it.
+    InstallMapScreens();
     if (m_Options.war) {
         if (!StartWar(m_Game, *m_Options.war)) {
             // The ids were good in the program's own tables: the campaign did not load whole.
@@ -242,7 +244,11 @@ bool CGameApp::InitInstance() {
         SetMapSceneFactory([this](CMainWnd* wnd) { return EndOfWar(wnd); });
         m_MainWnd->SetScene(MakeWarScene(m_MainWnd.get()), 4, 0);
     } else {
-        m_MainWnd->SetScene(CreateFirstScene(m_MainWnd.get()), 1, 0);
+        bool launchOk = true;
+        std::unique_ptr<CScene> first =
+            MapLaunchScene(m_Game, m_MainWnd.get(), m_Options.map, launchOk);
+        if (!launchOk) return false;
+        m_MainWnd->SetScene(first ? std::move(first) : CreateFirstScene(m_MainWnd.get()), 1, 0);
     }
 
     // 7. Shown once.

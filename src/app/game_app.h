@@ -8,7 +8,8 @@
 // (how the picture fills the screen; also the setting "Scaling"), --headless (SDL's dummy
 // video and audio: tests and tools), --screenshot FILE (the last picture shown is written as
 // a 640 x 480 PNG when the program ends, whatever ended it), --catalogue FILE (a picture
-// catalogue table in place of the program's own). Alt+Enter switches full screen.
+// catalogue table in place of the program's own), --new FACTION and --load SLOT (start on
+// the strategy map: app/map_launch.h). Alt+Enter switches full screen.
 //
 // Replays and tests: --rand-state S (the generator's starting state, 1 by default), --clock
 // fixed|real (fixed: the game's clock moves on only while the program waits, so a run is the
@@ -26,6 +27,7 @@
 #include "app/data_folders.h"
 #include "app/input_driver.h"
 #include "app/input_script.h"
+#include "app/map_launch.h"
 #include "app/war_launch.h"
 #include "campaign/game_main.h"
 #include "platform/display.h"
@@ -54,6 +56,7 @@ struct CLaunchOptions {
     std::optional<CWarLaunch> war;
     bool trace = false;       // print scene changes and dialog results
     std::string commandLine;  // for the recording's first line
+    CMapLaunch map;           // --new FACTION, --load SLOT
 };
 
 // Why a screenshot could not be written to path (its folder missing or read-only, a folder

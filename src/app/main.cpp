@@ -66,6 +66,9 @@ int main(int argc, char** argv) {
               "write the last picture shown as a PNG when the program ends")
         .Text("catalogue", "FILE", o.catalogue,
               "read the picture catalogue from FILE instead of the built-in table")
+        .Number("new", "FACTION", o.map.newFaction, 0, 39,
+                "start a new campaign on the map as faction FACTION")
+        .Number("load", "SLOT", o.map.loadSlot, 0, 4, "resume the campaign saved in slot SLOT")
         .Value(
             "rand-state", "S",
             [&randState](const std::string& text) {
@@ -121,6 +124,10 @@ int main(int argc, char** argv) {
     } else if (defend || kind) {
         return options.Fail("--defend and --kind go with --war");
     }
+
+    if (o.map.newFaction >= 0 && o.map.loadSlot >= 0)
+        return options.Fail("--new and --load exclude each other");
+    if (war && o.map.Asked()) return options.Fail("--new and --load do not go with --war");
 
     // The script is read and checked whole before anything runs.
     if (!input.empty()) {

@@ -1,7 +1,5 @@
 #include "platform/sdl_window.h"
 
-#include <string_view>
-
 #include <SDL_error.h>
 #include <SDL_events.h>
 #include <SDL_keyboard.h>
@@ -12,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "core/random.h"
 #include "platform/sdl_system.h"
@@ -145,8 +144,8 @@ std::unique_ptr<CSdlWindow> CSdlWindow::Create(const CWindowOptions& options) {
     // Without a real display nobody sees the window: the picture is kept in memory only (for
     // screenshots), which spares a headless run the renderer's work on every frame.
     const char* driver = SDL_GetCurrentVideoDriver();
-    w->m_Unseen = driver && (std::string_view(driver) == "dummy" ||
-                             std::string_view(driver) == "offscreen");
+    w->m_Unseen =
+        driver && (std::string_view(driver) == "dummy" || std::string_view(driver) == "offscreen");
     w->ApplyScaling();
     w->m_Texture = SDL_CreateTexture(w->m_Renderer, SDL_PIXELFORMAT_RGB565,
                                      SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
