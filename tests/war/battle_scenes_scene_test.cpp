@@ -24,9 +24,9 @@
 #include "present/pack_entry_images.h"
 #include "present/window_fixtures.h"
 #include "war/battle_scenes.h"
-#include "war/war_state.h"
 #include "war/war_music.h"
 #include "war/war_scenes.h"
+#include "war/war_state.h"
 
 namespace valdane {
 namespace {

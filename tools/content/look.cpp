@@ -213,8 +213,7 @@ CLook LookOf(const CArt& art, const CWarriorInfo& w) {
     for (const auto& rule : kSpeciesRules) {
         bool named = std::string_view(dress.species) == rule.species;
         for (const char* word : rule.words)
-            named = named ||
-                    (rule.byNameOnly ? w.name.find(word) != std::string::npos : has(word));
+            named = named || (rule.byNameOnly ? w.name.find(word) != std::string::npos : has(word));
         if (named) {
             k.species = rule.species;
             break;
