@@ -47,9 +47,9 @@ std::string WarLaunchProblem(CGameMain& game, const CWarLaunch& war) {
     if (war.enemy == war.player) return "the player cannot fight his own faction";
     CCountry* country = game.GetCountry(war.country);
     if (!country) return "there is no country " + std::to_string(war.country);
-    CWarState probe;
-    probe.m_EnemyFaction = war.enemy;
-    if (!probe.SpecialEnemy()) {
+    // The factions beyond the forty competing ones (the special opponents, the dragons) own no
+    // land and may fight over any country.
+    if (war.enemy < CArmy::kCompeting) {
         int defender = war.defend ? war.player : war.enemy;
         if (country->m_Owner != defender)
             return "country " + std::to_string(war.country) + " belongs to faction " +
@@ -75,6 +75,7 @@ std::string WarSummary(CGameMain& game, const CWarState& war, bool finished) {
     out += "war player " + std::to_string(war.m_PlayerFaction) + " enemy " +
            std::to_string(war.m_EnemyFaction) + " kind " + KindName(war.Kind()) + " defends " +
            std::to_string(war.m_PlayerDefends) + "\n";
+    out += "war reinforcement " + std::to_string(war.m_Reinforcement) + "\n";
     out += "war front player" + FrontLine(game, war, EWarList::Player) + "\n";
     out += "war front enemy" + FrontLine(game, war, EWarList::Enemy) + "\n";
     if (const CCountry* c = game.m_TargetCountry)

@@ -10,6 +10,7 @@
 #include "present/sound_player.h"
 #include "present/text.h"
 #include "war/war_music.h"
+#include "war/war_state.h"
 
 namespace valdane {
 
@@ -287,6 +288,11 @@ CBattleResult CBattleScene::WriteBack() {
     if (!m_WrittenBack) {
         m_Result = m_Engine->Leave();
         m_WrittenBack = true;
+        // The walls the assault broke stay broken for the rest of the siege.
+        const BattleState& st = m_Engine->State();
+        if (st.m_Kind == BattleKind::CastleAssault)
+            for (int w = 0; w < kWallCount; ++w)
+                TheWar().m_Walls[w] = st.m_Walls[static_cast<size_t>(w)];
     }
     return m_Result;
 }

@@ -26,6 +26,7 @@
 #include "war/battle_scenes.h"
 #include "war/war_music.h"
 #include "war/war_scenes.h"
+#include "war/war_state.h"
 
 namespace valdane {
 namespace {
@@ -213,7 +214,10 @@ TEST_F(BattleScenes, CastleAssaultRunsToItsEnd) {
     o.warrior[1] = 2;
     o.walls[0] = o.walls[1] = o.walls[2] = 40;
     o.terrain = 0;
+    TheWar().m_Walls[0] = TheWar().m_Walls[1] = TheWar().m_Walls[2] = 40;
     RunAndCompare(o, 0, 150, 120, "castle");
+    // The broken walls stay broken in the war for the next assault.
+    EXPECT_EQ(TheWar().WallSum(), 0);
 }
 
 TEST_F(BattleScenes, DragonBattleRunsToItsEnd) {

@@ -68,13 +68,15 @@ const CSoldierDress kSoldierDress[] = {
 };
 
 // What a warrior is, first match wins: the words of his name or profile, or his soldier
-// type's creature.
+// type's creature. A dragon is one by name: the dragon clan's and the dragon keepers' profiles
+// speak of the dragons they face or serve.
 struct CSpeciesRule {
     const char* species;
     std::vector<const char*> words;
+    bool byNameOnly = false;
 };
 const CSpeciesRule kSpeciesRules[] = {
-    {"dragon", {"古龍", "黑龍"}},
+    {"dragon", {"古龍", "黑龍"}, true},
     {"skeleton", {"骷髏", "亡靈", "怨靈"}},
     {"wolf", {"魔狼"}},
     {"bear", {"巨熊"}},
@@ -210,7 +212,8 @@ CLook LookOf(const CArt& art, const CWarriorInfo& w) {
     k.armour = dress.armour;
     for (const auto& rule : kSpeciesRules) {
         bool named = std::string_view(dress.species) == rule.species;
-        for (const char* word : rule.words) named = named || has(word);
+        for (const char* word : rule.words)
+            named = named || (rule.byNameOnly ? w.name.find(word) != std::string::npos : has(word));
         if (named) {
             k.species = rule.species;
             break;
