@@ -15,6 +15,7 @@
 #include "present/sound_player.h"
 #include "strategy/amount_dialogs.h"
 #include "strategy/choice_dialogs.h"
+#include "strategy/commands_options.h"
 #include "strategy/commands_rules.h"
 #include "strategy/info_dialogs.h"
 #include "strategy/main_map_menus.h"
@@ -572,14 +573,13 @@ void ShowMenuAgain(CFlow& f) {
 }
 
 void Options(CFlow& f) {
-    auto& hook = OptionsDialogHook();
-    if (!hook) return ShowMenuAgain(f);
     CGameMain& g = f.m_Game;
-    COptionValues values{g.m_MusicOn, g.m_PlayMovies, g.m_NewsWait == 1 ? 1 : 0};
-    if (hook(f.m_Map, values)) {
-        g.m_MusicOn = values.musicOn ? 1 : 0;
-        g.m_PlayMovies = values.playMovies ? 1 : 0;
-        g.m_NewsWait = values.fast ? 1 : 5;
+    COptionDialog dlg(&f.m_Map, g.m_MusicOn, g.m_PlayMovies, g.m_NewsWait == 1 ? 1 : 0,
+                      f.m_Map.MainWnd());
+    if (dlg.DoModal() == 1) {
+        g.m_MusicOn = dlg.m_Music;
+        g.m_PlayMovies = dlg.m_Animation;
+        g.m_NewsWait = dlg.m_SpeedFast ? 1 : 5;
         f.m_Map.ApplyMusicOption(g.m_MusicOn != 0);
     }
     ShowMenuAgain(f);
@@ -620,11 +620,6 @@ void Quit(CFlow& f) {
 }  // namespace
 
 // ------------------------------------------------------------------ the hooks
-
-std::function<bool(CMainMapScene&, COptionValues&)>& OptionsDialogHook() {
-    static std::function<bool(CMainMapScene&, COptionValues&)> hook;
-    return hook;
-}
 
 void BuildCommandMenu(CMainMapScene& map, int kind) {
     CGameMain* g = map.Game();

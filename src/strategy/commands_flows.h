@@ -3,8 +3,6 @@
 // command's flow of dialogs, pickers, questions and announcements, the system menu of the
 // right click and the fate of the captives after a faction was destroyed. The rules the flows
 // apply are in commands_rules.h; the flows only ask and show.
-#include <functional>
-
 namespace valdane {
 
 class CArmy;
@@ -22,15 +20,5 @@ void CommandClick(CMainMapScene& map, int x, int y);
 void SystemMenu(CMainMapScene& map);
 // The captives of a destroyed faction (null: only the closing announcement).
 void HandleCaptives(CMainMapScene& map, CArmy* defeated);
-
-// The options of the system menu. The options dialog belongs to the front-end screens: it is
-// reached through this hook, which shows it with the current values and returns true on OK
-// with the values changed. Empty: the options entry changes nothing.
-struct COptionValues {
-    int musicOn = 1;
-    int playMovies = 1;
-    int fast = 0;
-};
-std::function<bool(CMainMapScene&, COptionValues&)>& OptionsDialogHook();
 
 }  // namespace valdane

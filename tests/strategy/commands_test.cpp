@@ -27,6 +27,7 @@
 #include "strategy/amount_dialogs.h"
 #include "strategy/choice_dialogs.h"
 #include "strategy/commands_flows.h"
+#include "strategy/commands_options.h"
 #include "strategy/commands_rules.h"
 #include "strategy/main_map_menus.h"
 #include "strategy/main_map_scene.h"
@@ -665,6 +666,41 @@ TEST_F(CommandsTest, CaptivesAreOfferedFromTheLastSlotAndJudged) {
     EXPECT_EQ(captives[1]->m_Army, 999);
     for (int id : beaten.m_Members) EXPECT_EQ(id, 999);
     EXPECT_TRUE(HeardOf("戰後處理完畢。"_b5));
+}
+
+TEST_F(CommandsTest, TheOptionsChangeOnOkAndStayOnCancel) {
+    Open(kTaxMonth);
+    shotName = "commands_options";
+    game.m_MusicOn = 0;
+    game.m_PlayMovies = 1;
+    game.m_NewsWait = 5;
+    ClickIn<CSelectCommandDlg>("options", CSelectCommandDlg(nullptr, 0).RowRect(4));
+    // Music on, animation off, fast, then OK (one dialog: one step).
+    OnDialog<COptionDialog>("choices", [this](COptionDialog& d) {
+        for (CRect r : {COptionDialog::ChoiceRect(0, 0), COptionDialog::ChoiceRect(1, 1),
+                        COptionDialog::ChoiceRect(2, 0), d.Button(1)->m_Rect}) {
+            CPoint p = Centre(r);
+            Click({d.m_X + p.x, d.m_Y + p.y});
+        }
+    });
+    SystemMenu(*Map());
+    ExpectAllStepsTaken();
+    EXPECT_EQ(game.m_MusicOn, 1);
+    EXPECT_EQ(game.m_PlayMovies, 0);
+    EXPECT_EQ(game.m_NewsWait, 1);
+    EXPECT_EQ(game.m_MapPhase, 2) << "the menu is back";
+
+    Restart();
+    ClickIn<CSelectCommandDlg>("options", CSelectCommandDlg(nullptr, 0).RowRect(4));
+    OnDialog<COptionDialog>("music off, cancel", [this](COptionDialog& d) {
+        CPoint p = Centre(COptionDialog::ChoiceRect(0, 1));
+        Click({d.m_X + p.x, d.m_Y + p.y});
+        PostLate(WM_RBUTTONDOWN, {3, 3});
+    });
+    SystemMenu(*Map());
+    ExpectAllStepsTaken();
+    EXPECT_EQ(game.m_MusicOn, 1);
+    EXPECT_EQ(game.m_NewsWait, 1);
 }
 
 // ---- the rules on their own
