@@ -592,6 +592,13 @@ void LoadGame(CFlow& f) {
     // the campaign as it was, so a failed load never strands the player in a reset game.
     CSaveLoadDlg dlg(&f.m_Map, CSaveLoadDlg::kLoad, f.m_Map.MainWnd());
     if (dlg.DoModal() != 1) return;
+    // What belongs to the screen that is left, not to the saved campaign, goes with it.
+    g.m_NewsQueue.Clear();
+    g.m_CommandMenu.Clear();
+    g.m_ReturnScene = nullptr;
+    g.m_WarWon = 0;
+    g.m_CastleTaken = 0;
+    for (int& v : g.m_ScriptVars) v = -1;
     g.m_FromLoad = 1;
     g.m_FromWar = 0;
     g.m_FromScript = 0;

@@ -286,6 +286,9 @@ TEST_F(CommandsTest, ASaleTurnsGoodsIntoMoneyAndUsesTheAgentUp) {
     ExpectAllStepsTaken();
     ASSERT_EQ(game.m_CommandMenu.kind, kTradeMenu);
     EXPECT_EQ(game.m_Agent, &Member(0));
+    EXPECT_EQ(Map()->PanelText(),
+              Format("請問、%s、您今天是要買東西呢？\n還是賣東西呢？"_b5, Member(0).m_Name));
+    Snap("submenu");
 
     OnDialog<CSelectMoneyDlg>("good", [this, good](CSelectMoneyDlg& d) {
         CPoint p = Centre(d.RowRect(good));
