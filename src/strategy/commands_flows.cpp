@@ -15,6 +15,7 @@
 #include "present/sound_player.h"
 #include "strategy/amount_dialogs.h"
 #include "strategy/choice_dialogs.h"
+#include "strategy/commands_items.h"
 #include "strategy/commands_options.h"
 #include "strategy/commands_rules.h"
 #include "strategy/info_dialogs.h"
@@ -58,8 +59,18 @@ class CFlow {
     void Rebuild(int kind) {
         if (!Left()) m_Map.OpenCommandMenu(kind);
     }
+    // The two questions; their rows leave the panel with the answer.
     bool Confirm(CWarrior* w, std::string_view question) {
-        return !Left() && m_Map.AskConfirm(w, question) == CFramedScene::kExecute;
+        if (Left()) return false;
+        bool yes = m_Map.AskConfirm(w, question) == CFramedScene::kExecute;
+        if (!Left()) m_Map.MessageFrame().ClearChoices();
+        return yes;
+    }
+    bool YesNo(std::string_view question) {
+        if (Left()) return false;
+        bool yes = m_Map.AskYesNo(question) == CFramedScene::kYes;
+        if (!Left()) m_Map.MessageFrame().ClearChoices();
+        return yes;
     }
     std::string Line(CWarrior* w, int situation, int entry) const {
         return m_Game.SituationLine(w, situation, entry);
@@ -515,7 +526,7 @@ void AssignPostFlow(CFlow& f) {
     CSelectPostDlg posts(&f.m_Map, f.ArmyId(), w->m_Id, f.m_Map.MainWnd());
     if (posts.DoModal() != 1) return f.Rebuild(kPersonnelMenu);
     int post = posts.SelectedPost();
-    if (f.m_Map.AskYesNo("確定嗎？"_b5) != CFramedScene::kYes) return f.Rebuild(kPersonnelMenu);
+    if (!f.YesNo("確定嗎？"_b5)) return f.Rebuild(kPersonnelMenu);
     if (post == CSelectPostDlg::kChangeLine) {
         FormationChange(f, *w, false);
     } else {
@@ -587,7 +598,7 @@ void Options(CFlow& f) {
 
 void LoadGame(CFlow& f) {
     CGameMain& g = f.m_Game;
-    if (f.m_Map.AskYesNo("目前遊戲已終止，要讀取其它的嗎？"_b5) != CFramedScene::kYes) return;
+    if (!f.YesNo("目前遊戲已終止，要讀取其它的嗎？"_b5)) return;
     // The dialog loads the slot itself: a slot that cannot be read is told there and leaves
     // the campaign as it was, so a failed load never strands the player in a reset game.
     CSaveLoadDlg dlg(&f.m_Map, CSaveLoadDlg::kLoad, f.m_Map.MainWnd());
@@ -608,7 +619,7 @@ void LoadGame(CFlow& f) {
 }
 
 void SaveGame(CFlow& f) {
-    if (f.m_Map.AskYesNo("要儲存遊戲進度嗎？"_b5) != CFramedScene::kYes) return;
+    if (!f.YesNo("要儲存遊戲進度嗎？"_b5)) return;
     CSaveLoadDlg dlg(&f.m_Map, CSaveLoadDlg::kSave, f.m_Map.MainWnd());
     if (dlg.DoModal() != 1) return;
     CNews news;
@@ -618,7 +629,7 @@ void SaveGame(CFlow& f) {
 }
 
 void Quit(CFlow& f) {
-    if (f.m_Map.AskYesNo("確定要結束遊戲嗎？"_b5) != CFramedScene::kYes) return;
+    if (!f.YesNo("確定要結束遊戲嗎？"_b5)) return;
     CMainWnd* wnd = f.m_Map.MainWnd();
     FadeScreen(0, wnd);
     if (wnd) wnd->PostQuitMessage(0);
@@ -811,6 +822,7 @@ void InstallCommands() {
     hooks.commandClick = CommandClick;
     hooks.systemMenu = SystemMenu;
     hooks.handleCaptives = HandleCaptives;
+    hooks.itemScene = MakeItemScene;
 }
 
 }  // namespace valdane

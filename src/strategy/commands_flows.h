@@ -9,7 +9,7 @@ class CArmy;
 class CMainMapScene;
 
 // Installs the commands into the map's hooks (buildMenu, commandClick, systemMenu,
-// handleCaptives). Called once where the program installs its map screens.
+// handleCaptives, itemScene). Called once where the program installs its map screens.
 void InstallCommands();
 
 // The menu of a kind into m_CommandMenu (1000..5000, 201 trade, 223 conspiracy).

@@ -27,12 +27,14 @@
 #include "strategy/amount_dialogs.h"
 #include "strategy/choice_dialogs.h"
 #include "strategy/commands_flows.h"
+#include "strategy/commands_items.h"
 #include "strategy/commands_options.h"
 #include "strategy/commands_rules.h"
 #include "strategy/main_map_menus.h"
 #include "strategy/main_map_scene.h"
 #include "strategy/map_hooks.h"
 #include "strategy/save_load_dlg.h"
+#include "strategy/use_item_dlg.h"
 #include "war/select_dialogs.h"
 #include "war/war_scene.h"
 #include "war/war_state.h"
@@ -111,6 +113,7 @@ class CommandsTest : public ::testing::Test {
     }
 
     CMainMapScene* Map() { return dynamic_cast<CMainMapScene*>(f.wnd.CurrentScene()); }
+    CFramedScene* Framed() { return dynamic_cast<CFramedScene*>(f.wnd.CurrentScene()); }
     // A month of the kind, on a new map with the player's menu of that kind up.
     void Open(int monthKind) {
         for (int m = 0; m < 12; ++m) {
@@ -202,18 +205,31 @@ class CommandsTest : public ::testing::Test {
         std::string label(first);
         steps.push_back({"answer " + std::to_string(index),
                          [this, label] {
-                             CMainMapScene* map = Map();
-                             if (!map || game.m_MapPhase != -1) return false;
-                             const CFrameMessage& menu = map->MessageFrame().Menu();
+                             CFramedScene* scene = Framed();
+                             if (!scene || game.m_MapPhase != -1) return false;
+                             const CFrameMessage& menu = scene->MessageFrame().Menu();
                              return menu.count > 0 && menu.items[0].label == label;
                          },
                          [this, index] {
                              m_NewsClicked.clear();
-                             CMessageFrame& frame = Map()->MessageFrame();
+                             CMessageFrame& frame = Framed()->MessageFrame();
                              Click(Centre(frame.OnScreen(frame.HitRects()[index])));
                          }});
     }
     void Execute() { Answer("執行"_b5, 0); }
+    // A text in the panel that waits for a click.
+    void ClickOnText(std::string_view shown) {
+        std::string text(shown);
+        steps.push_back({"text",
+                         [this, text] {
+                             CFramedScene* scene = Framed();
+                             return scene && game.m_MapPhase == 1 &&
+                                    scene->MessageFrame().Text() == text;
+                         },
+                         [this] {
+                             Click({320, 200});
+                         }});
+    }
     void Yes() { Answer("是"_b5, 0); }
     // The map picker with the prompt shown: a click into the country.
     void PickOnMap(std::string_view prompt, int country) {
@@ -704,6 +720,34 @@ TEST_F(CommandsTest, TheOptionsChangeOnOkAndStayOnCancel) {
     ExpectAllStepsTaken();
     EXPECT_EQ(game.m_MusicOn, 1);
     EXPECT_EQ(game.m_NewsWait, 1);
+}
+
+TEST_F(CommandsTest, AnItemFromTheTreasuryGoesToTheChosenWarrior) {
+    shotName = "commands_item";
+    const CItem* item = nullptr;
+    for (const CItem& i : game.m_ItemList.Records())
+        if (i.m_Kind == CItem::kAbility && !item) item = &i;
+    ASSERT_NE(item, nullptr);
+    CCountry& country = *game.GetCountry(CountryOf(1));
+    country.m_Object = item->m_Id;
+    CWarrior& w = Member(0);
+    std::string effect =
+        Format("%s的%s上昇了%d。"_b5, w.m_Name, item->EffectName(), item->EffectAmount());
+    ClickOnText("報告！在敵城寶物庫中、\n發現了戰利品。"_b5);
+    Yes();
+    ClickIn<CUseItemDlg>("member", CUseItemDlg::RowRect(0));
+    Yes();
+    ClickOnText(effect);
+    ClickOnText("就這些戰利品。"_b5);
+    ASSERT_TRUE(f.wnd.SetScene(MakeItemScene(&f.wnd, &country), 4, 0));
+    ASSERT_NE(dynamic_cast<CEventPictureScene*>(f.wnd.CurrentScene()), nullptr);
+    Snap("picture");
+    PostLate(WM_LBUTTONDOWN, {320, 200});
+    PostLate(WM_LBUTTONUP, {320, 200});
+    f.DispatchAll();
+    ExpectAllStepsTaken();
+    EXPECT_EQ(country.m_Object, 999) << "the treasury is empty";
+    EXPECT_NE(Map(), nullptr) << "back on the map";
 }
 
 // ---- the rules on their own
