@@ -144,6 +144,7 @@ class CommandsTest : public ::testing::Test {
         steps.clear();
         driver.m_Next = 0;
         driver.m_Armed = true;
+        m_NewsClicked.clear();
     }
     void ExpectAllStepsTaken() {
         EXPECT_EQ(driver.m_Next, steps.size())
@@ -748,6 +749,62 @@ TEST_F(CommandsTest, AnItemFromTheTreasuryGoesToTheChosenWarrior) {
     ExpectAllStepsTaken();
     EXPECT_EQ(country.m_Object, 999) << "the treasury is empty";
     EXPECT_NE(Map(), nullptr) << "back on the map";
+}
+
+TEST_F(CommandsTest, RefusalsComeBeforeAnyDialog) {
+    struct Case {
+        const char* what;
+        int month;
+        int id;
+        std::function<void()> set;
+        std::function<std::string()> refusal;
+    };
+    auto advisorLine = [this](int s, int n) {
+        return [this, s, n] { return game.SituationLine(Advisor(game, &Player()), s, n); };
+    };
+    auto text = [](std::string_view t) { return [t] { return std::string(t); }; };
+    auto fullFaction = [this] {
+        for (int i = 0; i < CArmy::kSlots; ++i)
+            if (Player().m_Members[i] == 999)
+                for (CWarrior& w : game.m_WarriorList.Records())
+                    if (w.m_Army == 40 && Player().SlotOf(w.m_Id) < 0) {
+                        Player().m_Members[i] = w.m_Id;
+                        w.m_Army = 0;
+                        break;
+                    }
+    };
+    auto threeAllies = [this] {
+        for (int a = 1; a <= 3; ++a) {
+            Player().m_Relation[a] = 1;
+            game.GetArmy(a)->m_Relation[0] = 1;
+        }
+    };
+    const Case cases[] = {
+        {"alliance with three allies", kDiplomacyMonth, 221, threeAllies, advisorLine(4, 10)},
+        {"persuasion with ten members", kDiplomacyMonth, 222, fullFaction,
+         text("無法再增加伙伴。"_b5)},
+        {"exploration with ten members", kPersonnelMonth, 242, fullFaction,
+         text("無法再增加伙伴。"_b5)},
+        {"conspiracy without money", kDiplomacyMonth, 223, [this] { Money() = 9; },
+         text("物資不足。"_b5)},
+        {"walls without money", kStrategyMonth, 231, [this] { Money() = 49; }, advisorLine(3, 6)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        news.clear();
+        Open(c.month);
+        c.set();
+        int money = Money();
+        if (c.id == 231) PickWarrior(0);  // the walls ask for the builder first
+        Choose(c.id);
+        ExpectAllStepsTaken();
+        EXPECT_TRUE(HeardOf(c.refusal()));
+        EXPECT_EQ(Money(), money) << "a refusal changes nothing";
+        EXPECT_EQ(game.m_CommandMenu.kind, c.month * 1000);
+        EXPECT_EQ(game.m_MapPhase, 2);
+        if (CScene* s = f.wnd.CurrentScene()) s->Leave(0);
+    }
 }
 
 // ---- the rules on their own
