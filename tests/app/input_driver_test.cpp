@@ -252,16 +252,18 @@ class CTestDialog final : public CPopupDialog {
     }
 };
 
+// Opens a dialog on a click; its result outlives the scene, which the window destroys when
+// the script's end closes it.
 class COpener final : public CScene {
   public:
-    using CScene::CScene;
+    COpener(CMainWnd* wnd, int& result) : CScene(wnd), m_Result(result) {}
     bool Enter(int, int) override { return true; }
     int OnLButtonDown(int, int) override {
         CTestDialog dialog(this, MainWnd());
-        result = dialog.DoModal();
+        m_Result = dialog.DoModal();
         return 0;
     }
-    int result = -1;
+    int& m_Result;
 };
 
 class CNamesSeen final : public ISceneObserver {
@@ -291,12 +293,11 @@ TEST(InputDriver, TheObserverHearsEveryScene) {
     CRun run(o);
     CNamesSeen names;
     run.wnd->SetObserver(&names);
-    auto opener = std::make_unique<COpener>(run.wnd.get());
-    COpener* seen = opener.get();
+    int result = -1;
     run.wnd->SetScene(std::make_unique<CRefusing>(run.wnd.get()), 4, 0);
-    run.wnd->SetScene(std::move(opener), 4, 0);
+    run.wnd->SetScene(std::make_unique<COpener>(run.wnd.get(), result), 4, 0);
     run.Run();
-    EXPECT_EQ(seen->result, 7);
+    EXPECT_EQ(result, 7);
     EXPECT_EQ(names.seen, (std::vector<std::string>{"scene CRefusing 4", "refused CRefusing",
                                                     "scene COpener 4", "dialog CTestDialog 7"}));
 }
