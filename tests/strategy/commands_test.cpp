@@ -807,6 +807,45 @@ TEST_F(CommandsTest, RefusalsComeBeforeAnyDialog) {
     }
 }
 
+TEST_F(CommandsTest, ACaptiveWhoRefusedToJoinIsNotPersuadedAgain) {
+    Open(kBattleMonth);
+    for (int i = 5; i < CArmy::kSlots; ++i) Player().m_Members[i] = 999;
+    game.GetWarrior(Player().m_Ruler)->m_Charm = 100;  // every captive is offered a place
+    CArmy& beaten = *game.GetArmy(1);
+    std::vector<CWarrior*> captives;
+    for (int i = CArmy::kSlots - 1; i >= 0; --i)
+        if (CWarrior* w = game.GetWarrior(beaten.m_Members[i])) captives.push_back(w);
+    ASSERT_GE(captives.size(), 2U);
+    for (CWarrior* w : captives) w->m_Loyalty = 0;
+    // The first declines ("取消") and is released; the fate menu has no "勸誘" for him.
+    int fateItems = -1;
+    Answer("伙伴"_b5, 1);
+    steps.push_back({"fate",
+                     [this] {
+                         CMainMapScene* map = Map();
+                         return map && game.m_MapPhase == -1 &&
+                                map->MessageFrame().Menu().count > 0 &&
+                                map->MessageFrame().Menu().items[0].label == "釋放"_b5;
+                     },
+                     [this, &fateItems] {
+                         CMessageFrame& frame = Map()->MessageFrame();
+                         fateItems = frame.Menu().count;
+                         Click(Centre(frame.OnScreen(frame.HitRects()[0])));
+                     }});
+    // The others join.
+    for (size_t i = 1; i < captives.size(); ++i) Answer("伙伴"_b5, 0);
+    HandleCaptives(*Map(), &beaten);
+    ExpectAllStepsTaken();
+    EXPECT_EQ(fateItems, 2);
+    EXPECT_EQ(captives[0]->m_Army, 40);
+    for (size_t i = 1; i < captives.size(); ++i) {
+        EXPECT_GE(Player().SlotOf(captives[i]->m_Id), 0);
+        EXPECT_EQ(captives[i]->m_Army, 0);
+        EXPECT_EQ(captives[i]->m_Soldiers, 0);
+    }
+    EXPECT_EQ(f.wnd.m_CloseBlocked, 0) << "closing is allowed again";
+}
+
 // ---- the rules on their own
 
 TEST(CommandRules, TheFrontLineNeverEmpties) {
