@@ -869,6 +869,20 @@ TEST(CommandRules, TheFrontLineNeverEmpties) {
     EXPECT_TRUE(FormationMove(game, army, *game.GetWarrior(b), true));
     EXPECT_EQ(army.m_Members[1], b);
     EXPECT_EQ(army.m_Members[5], 999);
+
+    // An exchange needs one member of each line; the system menu's variant has both speak.
+    army.m_Members[1] = 999;
+    army.m_Members[5] = b;
+    game.m_NewsQueue.Clear();
+    EXPECT_FALSE(FormationSwap(game, army, lone, lone, true));
+    EXPECT_TRUE(FormationSwap(game, army, lone, *game.GetWarrior(b), true));
+    EXPECT_EQ(army.m_Members[0], b);
+    EXPECT_EQ(army.m_Members[5], a);
+    EXPECT_EQ(game.m_NewsQueue.Count(), 2);
+    game.m_NewsQueue.Clear();
+    EXPECT_TRUE(FormationSwap(game, army, lone, *game.GetWarrior(b), false));
+    EXPECT_EQ(army.m_Members[0], a);
+    EXPECT_EQ(game.m_NewsQueue.Count(), 1) << "the post's variant: only his line";
 }
 
 TEST(CommandRules, ConspiraciesStayWithinTheCountry) {
