@@ -88,9 +88,12 @@ class CProgram {
             args.push_back("--headless");
             vars.push_back("SDL_VIDEODRIVER=dummy");
         }
+        // The test's own SDL settings, but for the sanitizer runs' choice of a window without
+        // OpenGL (whose driver leaks where no suppression can name it).
         for (char** e = environ; *e; ++e) {
             std::string v = *e;
-            if (v.rfind("SDL_", 0) != 0) vars.push_back(v);
+            if (v.rfind("SDL_", 0) != 0 || v.rfind("SDL_FRAMEBUFFER_ACCELERATION=", 0) == 0)
+                vars.push_back(v);
         }
         std::vector<char*> argv, envp;
         for (auto& a : args) argv.push_back(a.data());
