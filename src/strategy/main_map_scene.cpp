@@ -531,12 +531,13 @@ bool Stale(const CMainWnd& wnd, const CMessage& m) {
 
 }  // namespace
 
-CCountry* CMainMapScene::PickCountry() {
+bool CMainMapScene::RunPicker(const std::function<void(int, int)>& hover,
+                              const std::function<bool()>& hasChoice) {
     CGameMain& g = G();
     int saved = g.m_MapPhase;
     g.m_MapPhase = -1;
     m_MainWnd->m_CloseBlocked = 1;
-    CCountry* picked = nullptr;
+    bool picked = false;
     for (;;) {
         CMessage m;
         if (!m_MainWnd->PeekMessage(m, false)) continue;
@@ -546,10 +547,9 @@ CCountry* CMainMapScene::PickCountry() {
         if (Stale(*m_MainWnd, m)) continue;
         if (m.message == WM_RBUTTONDOWN) break;
         if (m.message == WM_MOUSEMOVE) {
-            CCountry* c = g.GetCountry(g.GetCountryAt(m.x, m.y));
-            if (c && c != m_HighlightedCountry) HighlightCountry(c, kYellow);
-        } else if (m.message == WM_LBUTTONDOWN && m_HighlightedCountry) {
-            picked = m_HighlightedCountry;
+            hover(m.x, m.y);
+        } else if (m.message == WM_LBUTTONDOWN && hasChoice()) {
+            picked = true;
             break;
         }
         m_MainWnd->DispatchMessage(m);
@@ -559,32 +559,26 @@ CCountry* CMainMapScene::PickCountry() {
     return picked;
 }
 
+CCountry* CMainMapScene::PickCountry() {
+    CGameMain& g = G();
+    bool picked = RunPicker(
+        [&](int x, int y) {
+            CCountry* c = g.GetCountry(g.GetCountryAt(x, y));
+            if (c && c != m_HighlightedCountry) HighlightCountry(c, kYellow);
+        },
+        [&] { return m_HighlightedCountry != nullptr; });
+    return picked ? m_HighlightedCountry : nullptr;
+}
+
 CArmy* CMainMapScene::PickArmy() {
     CGameMain& g = G();
-    int saved = g.m_MapPhase;
-    g.m_MapPhase = -1;
-    m_MainWnd->m_CloseBlocked = 1;
-    CArmy* picked = nullptr;
-    for (;;) {
-        CMessage m;
-        if (!m_MainWnd->PeekMessage(m, false)) continue;
-        if (EndsLoop(m.message)) break;
-        m_MainWnd->PeekMessage(m, true);
-        Observe(m);
-        if (Stale(*m_MainWnd, m)) continue;
-        if (m.message == WM_RBUTTONDOWN) break;
-        if (m.message == WM_MOUSEMOVE) {
-            CArmy* a = g.GetArmyOfCountryAt(m.x, m.y);
+    bool picked = RunPicker(
+        [&](int x, int y) {
+            CArmy* a = g.GetArmyOfCountryAt(x, y);
             if (a && a != m_HighlightedArmies[0]) HoverArmy(a);
-        } else if (m.message == WM_LBUTTONDOWN && m_HighlightedArmies[0]) {
-            picked = m_HighlightedArmies[0];
-            break;
-        }
-        m_MainWnd->DispatchMessage(m);
-    }
-    g.m_MapPhase = saved;
-    m_MainWnd->m_CloseBlocked = 0;
-    return picked;
+        },
+        [&] { return m_HighlightedArmies[0] != nullptr; });
+    return picked ? m_HighlightedArmies[0] : nullptr;
 }
 
 // ------------------------------------------------------------------ announcements

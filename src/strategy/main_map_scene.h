@@ -18,6 +18,7 @@
 // pauses pass at once; an announcement that waits for a click, a question and the player's
 // menu still wait.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -140,6 +141,9 @@ class CMainMapScene : public CFramedScene {
     const CSurface* CleanMap() const { return m_CleanMap.get(); }
 
   private:
+    // The pickers' loop: mouse moves go to hover; true on a left click while hasChoice().
+    bool RunPicker(const std::function<void(int, int)>& hover,
+                   const std::function<bool()>& hasChoice);
     class CScreenLink;
 
     bool EnterMap();
