@@ -11,6 +11,7 @@
 #include "campaign/save_file.h"
 #include "data/builtin_tables.h"
 #include "data/table_shapes.h"
+#include "present/built_catalogue.h"
 #include "present/image_catalog.h"
 #include "present/main_wnd.h"
 #include "present/present_fixtures.h"
@@ -25,15 +26,8 @@ const std::string kData = std::string(VALDANE_DATA_DIR) + "/";
 class MapLaunchTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        catalog.m_BitmapPath = kData + "01/";
-        catalog.m_ScriptPath = kData + "02/";
-        catalog.m_BgmPath = kData + "03/";
-        catalog.m_MovePath = kData + "04/";
-        catalog.m_SoundPath = kData + "05/";
-        auto table = BuiltInTables().Open(kTableImages);
-        ASSERT_TRUE(table);
-        catalog.LoadCatalogue(*table);
-        ASSERT_TRUE(catalog.LoadDirectories()) << kData << ": build valdane_content first";
+        ASSERT_TRUE(testing::LoadBuiltCatalogue(catalog, kData))
+            << kData << ": build valdane_content first";
         SetGameCatalog(&catalog);
         game.SetImageLoader(&loader);
         ASSERT_TRUE(game.InitCampaign());

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../present/built_catalogue.h"
 #include "../present/window_fixtures.h"
 #include "campaign/game_main.h"
 #include "data/builtin_tables.h"
@@ -32,15 +33,8 @@ class CDialogFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         const std::string data = VALDANE_DATA_DIR;
-        catalog.m_BitmapPath = data + "/01/";
-        catalog.m_ScriptPath = data + "/02/";
-        catalog.m_BgmPath = data + "/03/";
-        catalog.m_MovePath = data + "/04/";
-        catalog.m_SoundPath = data + "/05/";
-        auto table = BuiltInTables().Open(kTableImages);
-        ASSERT_TRUE(table);
-        catalog.LoadCatalogue(*table);
-        ASSERT_TRUE(catalog.LoadDirectories()) << data << ": build valdane_content first";
+        ASSERT_TRUE(testing::LoadBuiltCatalogue(catalog, data))
+            << data << ": build valdane_content first";
         SetGameCatalog(&catalog);
         ASSERT_TRUE(game.InitCampaign());
         f.wnd.SetGame(&game);

@@ -14,6 +14,7 @@
 #include "data/builtin_tables.h"
 #include "data/table_shapes.h"
 #include "platform/display.h"
+#include "present/built_catalogue.h"
 #include "present/image_catalog.h"
 #include "present/main_wnd.h"
 #include "present/window_fixtures.h"
@@ -59,15 +60,8 @@ class MainMapTest : public ::testing::Test {
     };
 
     void SetUp() override {
-        catalog.m_BitmapPath = kData + "01/";
-        catalog.m_ScriptPath = kData + "02/";
-        catalog.m_BgmPath = kData + "03/";
-        catalog.m_MovePath = kData + "04/";
-        catalog.m_SoundPath = kData + "05/";
-        auto table = BuiltInTables().Open(kTableImages);
-        ASSERT_TRUE(table);
-        catalog.LoadCatalogue(*table);
-        ASSERT_TRUE(catalog.LoadDirectories()) << kData << ": build valdane_content first";
+        ASSERT_TRUE(testing::LoadBuiltCatalogue(catalog, kData))
+            << kData << ": build valdane_content first";
         SetGameCatalog(&catalog);
         game.SetImageLoader(&loader);
         ASSERT_TRUE(game.InitCampaign());

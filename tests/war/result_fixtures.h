@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "../present/built_catalogue.h"
 #include "../present/window_fixtures.h"
 #include "campaign/game_main.h"
 #include "data/builtin_tables.h"
@@ -36,15 +37,8 @@ class CWarFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         const std::string data = VALDANE_DATA_DIR;
-        catalog.m_BitmapPath = data + "/01/";
-        catalog.m_ScriptPath = data + "/02/";
-        catalog.m_BgmPath = data + "/03/";
-        catalog.m_MovePath = data + "/04/";
-        catalog.m_SoundPath = data + "/05/";
-        auto table = BuiltInTables().Open(kTableImages);
-        ASSERT_TRUE(table);
-        catalog.LoadCatalogue(*table);
-        ASSERT_TRUE(catalog.LoadDirectories()) << data << ": build valdane_content first";
+        ASSERT_TRUE(testing::LoadBuiltCatalogue(catalog, data))
+            << data << ": build valdane_content first";
         SetGameCatalog(&catalog);
         SetMapSceneFactory([](CMainWnd* wnd) { return std::make_unique<CMapMarker>(wnd); });
 

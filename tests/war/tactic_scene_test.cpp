@@ -15,6 +15,7 @@
 #include "data/war_lines.h"
 #include "data/warrior.h"
 #include "platform/messages.h"
+#include "present/built_catalogue.h"
 #include "present/image_catalog.h"
 #include "present/window_fixtures.h"
 #include "war/tactic.h"
@@ -30,14 +31,8 @@ class TacticScene : public ::testing::Test {
   protected:
     void SetUp() override {
         std::string data = VALDANE_DATA_DIR;
-        catalog.m_BitmapPath = data + "/01/";
-        catalog.m_ScriptPath = data + "/02/";
-        catalog.m_BgmPath = data + "/03/";
-        catalog.m_SoundPath = data + "/05/";
-        auto table = BuiltInTables().Open(kTableImages);
-        ASSERT_TRUE(table);
-        catalog.LoadCatalogue(*table);
-        ASSERT_TRUE(catalog.LoadDirectories());
+        ASSERT_TRUE(testing::LoadBuiltCatalogue(catalog, data))
+            << data << ": build valdane_content first";
         SetGameCatalog(&catalog);
         ASSERT_TRUE(game.InitCampaign());
         f.wnd.SetGame(&game);

@@ -13,6 +13,7 @@
 #include "data/table_shapes.h"
 #include "data/war_lines.h"
 #include "platform/display.h"
+#include "present/built_catalogue.h"
 #include "present/image_catalog.h"
 #include "present/main_wnd.h"
 #include "present/window_fixtures.h"
@@ -50,15 +51,8 @@ class CEncounterMark final : public CScene {
 class WarSceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        catalog.m_BitmapPath = kData + "01/";
-        catalog.m_ScriptPath = kData + "02/";
-        catalog.m_BgmPath = kData + "03/";
-        catalog.m_MovePath = kData + "04/";
-        catalog.m_SoundPath = kData + "05/";
-        auto table = BuiltInTables().Open(kTableImages);
-        ASSERT_TRUE(table);
-        catalog.LoadCatalogue(*table);
-        ASSERT_TRUE(catalog.LoadDirectories()) << kData << ": build valdane_content first";
+        ASSERT_TRUE(testing::LoadBuiltCatalogue(catalog, kData))
+            << kData << ": build valdane_content first";
         SetGameCatalog(&catalog);
         ASSERT_TRUE(game.InitCampaign());
         f.wnd.SetGame(&game);
