@@ -132,8 +132,7 @@ TEST(ScriptParse, IgnoredLinesAndEnd) {
 TEST(ScriptParse, TextLines) {
     EXPECT_EQ(PrepareScriptText("(one#ntwo)"), "one \ntwo ");
     EXPECT_EQ(PrepareScriptText("(少主，#n來遲了！)"_b5), "少主， \n來遲了！ "_b5);
-    // A Big5 character whose second byte is "(" or "#"-like stays whole (0x5C, 0x28 never
-    // occur as a first byte).
+    // A Big5 character whose second byte is a backslash stays whole.
     EXPECT_EQ(PrepareScriptText("(功)"_b5), "功 "_b5);
     EXPECT_EQ(PrepareScriptText(""), "");
 }
@@ -171,6 +170,22 @@ TEST(ScriptLoad, EntryNamesAndFailures) {
     }
     EXPECT_FALSE(LoadScript(9, 1, src, kMembers).ok);
     EXPECT_EQ(asked.size(), 3u) << "a family that does not exist is not looked up";
+}
+
+TEST(ScriptLoad, ADamagedRecordFailsTheWholeScript) {
+    // One whole line, then a record claiming more bytes than a line can hold.
+    std::vector<unsigned char> bytes{3, 0, 0, 0};
+    for (char c : std::string("(a)"))
+        bytes.push_back(static_cast<unsigned char>(c) ^ kScriptScramble);
+    bytes.insert(bytes.end(), {0x00, 0x02, 0, 0, 'x'});
+    ScriptLineSource src = [&](std::string_view) -> std::optional<std::vector<std::string>> {
+        return ReadScriptLines(std::span<const unsigned char>(bytes));
+    };
+    CScriptLoad load = LoadScript(4, 7, src, kMembers);
+    EXPECT_FALSE(load.ok);
+    EXPECT_EQ(load.errorText, "END\\007");
+    bytes.resize(7);  // the first record alone, with no END: it runs
+    EXPECT_TRUE(LoadScript(4, 7, src, kMembers).ok);
 }
 
 TEST(ScriptLoad, StoryScriptsCancelThePendingBattle) {
@@ -346,7 +361,7 @@ TEST(ScriptBuilt, EveryScriptRunsToItsEndAlongEveryChoice) {
         return ReadScriptLines(f.get());
     };
     const char* const kFolders[] = {"OP", "BATTLE", "ST", "END", "HITSU", "STK"};
-    int scripts = 0;
+    int scripts = 0, paths = 0;
     std::set<std::string> pictures, sounds, music;
     std::set<int> faces;
     CPackDirectory& dir = catalog.ScriptDirectory();
@@ -393,11 +408,13 @@ TEST(ScriptBuilt, EveryScriptRunsToItsEndAlongEveryChoice) {
                 if (!m.empty()) music.insert(m);
         }
         EXPECT_LT(runs, 256) << entry;
+        paths += runs;
         CRecordingStage unused;
         CScriptInterpreter speakers(load.records, unused);
         faces.insert(speakers.FaceIds().begin(), speakers.FaceIds().end());
     }
     EXPECT_GT(scripts, 0) << "the packs hold story scripts";
+    EXPECT_GT(paths, scripts) << "some script asks a question";
     for (const std::string& p : pictures) EXPECT_EQ(catalog.DescribeFailure(p), "") << p;
     for (const std::string& s : sounds) EXPECT_NE(catalog.FindSound(s), "") << s;
     for (const std::string& m : music) EXPECT_NE(catalog.FindMusic(m), "") << m;
