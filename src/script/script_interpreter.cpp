@@ -262,6 +262,12 @@ void ResetStoryBattleRequest(CGameMain& game) {
     game.m_ReturnScene = nullptr;
 }
 
+CScriptLoad LoadScript(int family, int number, const ScriptLineSource& source, CGameMain& game) {
+    CScriptLoad load = LoadScript(family, number, source, PlayerMembers(game));
+    if (load.ok && FamilyResetsStoryBattle(family)) ResetStoryBattleRequest(game);
+    return load;
+}
+
 CScriptInterpreter::CScriptInterpreter(std::vector<CScriptRecord> records, IScriptStage& stage)
     : m_Records(std::move(records)), m_Stage(stage) {
     if (m_Records.size() > static_cast<size_t>(kMaxScriptRecords))
@@ -395,6 +401,10 @@ bool CScriptInterpreter::ApplyStoryBattle(int (&scriptVars)[3]) const {
     scriptVars[1] = m_OutValues[2];
     scriptVars[2] = m_OutValues[3];
     return true;
+}
+
+bool CScriptInterpreter::ApplyStoryBattle(CGameMain& game) const {
+    return ApplyStoryBattle(game.m_ScriptVars);
 }
 
 }  // namespace valdane

@@ -96,6 +96,9 @@ std::array<int, 10> PlayerMembers(CGameMain& game);
 // Families 3, 4 and 5 cancel any pending story battle when their script is loaded.
 void ResetStoryBattleRequest(CGameMain& game);
 bool FamilyResetsStoryBattle(int family);
+// Loads a script for the campaign: the player's members place battle faces, and a loaded
+// script of families 3..5 cancels the pending story battle.
+CScriptLoad LoadScript(int family, int number, const ScriptLineSource& source, CGameMain& game);
 
 // What the interpreter asks of the screen and the speakers.
 class IScriptStage {
@@ -140,6 +143,7 @@ class CScriptInterpreter {
     // When the ended script's OUT_C asked for a story battle (first number 10), sets
     // m_ScriptVars to the country and the two warriors. Returns whether it did.
     bool ApplyStoryBattle(int (&scriptVars)[3]) const;
+    bool ApplyStoryBattle(CGameMain& game) const;
     // Whether the CHARA_JMP test holds for the given members.
     static bool HasMembers(const CScriptRecord& r, const std::array<int, 10>& members);
     void SetPlayerMembers(const std::array<int, 10>& members) { m_Members = members; }

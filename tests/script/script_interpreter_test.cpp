@@ -195,11 +195,37 @@ TEST(ScriptLoad, StoryScriptsCancelThePendingBattle) {
     g.m_ScriptVars[0] = 4;
     g.m_ScriptVars[1] = 20;
     g.m_ScriptVars[2] = 21;
-    ResetStoryBattleRequest(g);
+    ScriptLineSource src = [](std::string_view) -> std::optional<std::vector<std::string>> {
+        return std::vector<std::string>{"#PAD_WAIT"};
+    };
+    ASSERT_TRUE(LoadScript(1, 0, src, g).ok);
+    EXPECT_EQ(g.m_ScriptVars[0], 4) << "an opening leaves the request alone";
+    ASSERT_TRUE(LoadScript(5, 0, src, g).ok);
     EXPECT_EQ(g.m_ScriptVars[0], -1);
     EXPECT_EQ(g.m_ScriptVars[1], 255);
     EXPECT_EQ(g.m_ScriptVars[2], 255);
     EXPECT_EQ(g.m_ReturnScene, nullptr);
+}
+
+TEST(ScriptLoad, TheCampaignsPlayerPlacesBattleFaces) {
+    CGameMain g;
+    ASSERT_TRUE(g.InitCampaign());
+    int army = -1;
+    for (int id = 0; id < 40 && army < 0; ++id)
+        if (g.GetArmy(id) && g.GetArmy(id)->m_Members[0] != 999) army = id;
+    ASSERT_GE(army, 0);
+    g.ChooseFaction(army);
+    int leader = g.GetArmy(army)->m_Members[0];
+    EXPECT_EQ(PlayerMembers(g)[0], leader);
+    std::string line = "#PUT_KAO[1," + std::to_string(leader) + "]";
+    ScriptLineSource src = [&](std::string_view) -> std::optional<std::vector<std::string>> {
+        return std::vector<std::string>{line};
+    };
+    CScriptLoad load = LoadScript(2, 0, src, g);
+    ASSERT_EQ(load.records.size(), 1u);
+    EXPECT_EQ(load.records[0].faceSide, 0);
+    g.ChooseFaction(999);
+    EXPECT_EQ(PlayerMembers(g)[0], 999) << "no faction, no members";
 }
 
 std::vector<CScriptRecord> Parse(const std::vector<std::string>& lines) {
@@ -321,6 +347,9 @@ TEST(ScriptRun, StoryBattleRequestAndEscape) {
     EXPECT_EQ(vars[0], 3);
     EXPECT_EQ(vars[1], 20);
     EXPECT_EQ(vars[2], 255);
+    CGameMain g;
+    EXPECT_TRUE(run.ApplyStoryBattle(g));
+    EXPECT_EQ(g.m_ScriptVars[0], 3);
 
     CScriptInterpreter none(Parse({"#OUT_C[2,9,3]", "#PAD_WAIT"}), stage);
     none.Start();
