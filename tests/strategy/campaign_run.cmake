@@ -1,0 +1,42 @@
+# Plays part of a campaign from the command line, headless on the fixed clock, with the input
+# script SCRIPT, and checks the campaign summary it prints at the end. The script says what to
+# expect in lines starting with "#>":
+#   #> args --new FACTION | --load SLOT                the start of the campaign
+#   #> exit N                                              the program's exit code
+#   #> expect REGEX                                        its output must hold a match ("\n" a line break)
+file(STRINGS ${SCRIPT} lines)
+set(args "")
+set(want_exit "")
+set(expects "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^#> args (.*)$")
+    separate_arguments(args UNIX_COMMAND "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^#> exit ([0-9]+)$")
+    set(want_exit ${CMAKE_MATCH_1})
+  elseif(line MATCHES "^#> expect (.*)$")
+    list(APPEND expects "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+if(NOT args OR want_exit STREQUAL "")
+  message(FATAL_ERROR "${SCRIPT}: needs '#> args' and '#> exit' lines")
+endif()
+file(MAKE_DIRECTORY ${WORK})
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
+          ${PROGRAM} --headless ${args} --summary --input ${SCRIPT}
+  WORKING_DIRECTORY ${WORK} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc
+  TIMEOUT 240)
+set(failed "")
+if(NOT rc STREQUAL want_exit)
+  string(APPEND failed "exit code ${rc}, expected ${want_exit}\n")
+endif()
+foreach(pattern IN LISTS expects)
+  # "\n" in a pattern is a line break.
+  string(REPLACE "\\n" "\n" regex "${pattern}")
+  if(NOT out MATCHES "${regex}")
+    string(APPEND failed "no match for: ${pattern}\n")
+  endif()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "${SCRIPT}:\n${failed}--- output:\n${out}--- errors:\n${err}")
+endif()
