@@ -21,6 +21,27 @@ if(NOT args OR want_exit STREQUAL "")
   message(FATAL_ERROR "${SCRIPT}: needs '#> args' and '#> exit' lines")
 endif()
 file(MAKE_DIRECTORY ${WORK})
+# The saves go to the History folder beside the program: the program is copied into HOME, its
+# Data folder linked entry by entry but for History, so that the scripts' saves stay apart
+# from those of the build (where other tests expect empty slots). RESET empties HOME's saves.
+get_filename_component(data ${PROGRAM} DIRECTORY)
+set(data ${data}/Data)
+file(MAKE_DIRECTORY ${HOME}/Data/History)
+file(COPY ${PROGRAM} DESTINATION ${HOME})
+get_filename_component(program_name ${PROGRAM} NAME)
+set(PROGRAM ${HOME}/${program_name})
+file(GLOB entries RELATIVE ${data} ${data}/*)
+foreach(entry IN LISTS entries)
+  if(NOT entry STREQUAL "History" AND NOT EXISTS ${HOME}/Data/${entry})
+    file(CREATE_LINK ${data}/${entry} ${HOME}/Data/${entry} SYMBOLIC)
+  endif()
+endforeach()
+if(RESET)
+  file(GLOB saves ${HOME}/Data/History/*)
+  if(saves)
+    file(REMOVE ${saves})
+  endif()
+endif()
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
           ${PROGRAM} --headless ${args} --summary --input ${SCRIPT}
