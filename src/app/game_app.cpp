@@ -324,6 +324,10 @@ int CGameApp::Run() {
             code = kExitWarUnfinished;
         }
     }
+    if (m_Options.summary && !m_Options.war) {
+        std::printf("%s", CampaignSummary(m_Game).c_str());
+        std::fflush(stdout);
+    }
     // A picture the script asked for that could not be written is a failed run.
     if (m_Driver && m_Driver->FailedShots() > 0 && code == 0) code = 1;
     ExitInstance();

@@ -57,6 +57,7 @@ struct CLaunchOptions {
     bool trace = false;       // print scene changes and dialog results
     std::string commandLine;  // for the recording's first line
     CMapLaunch map;           // --new FACTION, --load SLOT
+    bool summary = false;     // print the campaign's summary when the program ends
 };
 
 // Why a screenshot could not be written to path (its folder missing or read-only, a folder

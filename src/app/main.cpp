@@ -82,6 +82,8 @@ int main(int argc, char** argv) {
             "clock", {{"fixed", true}, {"real", false}}, fixedClock,
             "fixed: the game's time passes only while it waits, the same on every machine "
             "(default real; an input script's own, else fixed)")
+        .Flag("summary", o.summary,
+              "print the campaign's summary (date, goods, members, allies, countries) at the end")
         .Text("input", "FILE", input, "play the input script FILE in place of the player")
         .Text("record", "FILE", o.record, "write the player's input as an input script")
         .Flag("war", war, "start in a war: the player's faction, the enemy, the country")
@@ -128,6 +130,7 @@ int main(int argc, char** argv) {
     if (o.map.newFaction >= 0 && o.map.loadSlot >= 0)
         return options.Fail("--new and --load exclude each other");
     if (war && o.map.Asked()) return options.Fail("--new and --load do not go with --war");
+    if (war && o.summary) return options.Fail("--summary does not go with --war");
 
     // The script is read and checked whole before anything runs.
     if (!input.empty()) {

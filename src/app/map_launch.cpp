@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "campaign/calendar.h"
 #include "campaign/game_main.h"
 #include "campaign/save_file.h"
 #include "core/format.h"
@@ -59,6 +60,42 @@ std::unique_ptr<CScene> MapLaunchScene(CGameMain& game, CMainWnd* wnd, const CMa
         ok = false;
     }
     return scene;
+}
+
+std::string CampaignSummary(CGameMain& game) {
+    std::string out = "campaign date " + game.Date().Text() + " month " +
+                      std::to_string(game.m_MonthCount) + "\n";
+    CArmy* a = game.PlayerArmy();
+    if (!a) return out + "campaign no faction\n";
+    out += "campaign faction " + std::to_string(a->m_Id) + " goods " +
+           std::to_string(a->m_Stock[0]) + " " + std::to_string(a->m_Stock[1]) + " " +
+           std::to_string(a->m_Stock[2]) + " " + std::to_string(a->m_Stock[3]) + " soldiers " +
+           std::to_string(game.m_ArmyList.TotalSoldiers(a, game.m_WarriorList)) + " members " +
+           std::to_string(game.m_ArmyList.MemberCount(a, game.m_WarriorList)) + "\n";
+    out += "campaign posts strategist " + std::to_string(a->m_Strategist) + " domestic " +
+           std::to_string(a->m_Domestic) + " diplomat " + std::to_string(a->m_Diplomat) + "\n";
+    for (int slot = 0; slot < CArmy::kSlots; ++slot) {
+        const CWarrior* w = game.GetWarrior(a->m_Members[slot]);
+        if (!w) continue;
+        out += "campaign member " + std::to_string(slot) + " " + std::to_string(w->m_Id) +
+               " troops " + std::to_string(w->m_Soldiers) + " training " +
+               std::to_string(w->m_Training) + " force " + std::to_string(w->m_Force) +
+               " loyalty " + std::to_string(w->m_Loyalty) + "\n";
+    }
+    out += "campaign allies";
+    for (int f = 0; f < CArmy::kCompeting; ++f)
+        if (a->m_Relation[f] == 1) out += " " + std::to_string(f);
+    out += "\n";
+    int owned = 0;
+    for (const CCountry& c : game.m_CountryList.Records()) {
+        if (c.m_Owner != a->m_Id) continue;
+        ++owned;
+        out += "campaign country " + std::to_string(c.m_Id) + " walls " +
+               std::to_string(c.m_Barrier) + " power " + std::to_string(c.m_Power) + " will " +
+               std::to_string(c.m_PopularWill) + " item " + std::to_string(c.m_Object) + "\n";
+    }
+    out += "campaign countries " + std::to_string(owned) + "\n";
+    return out;
 }
 
 void InstallMapScreens() {
