@@ -245,6 +245,31 @@ void CBattleDrawer::DrawWeather(CSurface& back, const BattleState& state) {
     }
 }
 
+void DrawMoraleBars(CSurface& back, const int morale[2]) {
+    // At most 114 pixels: side 0 grows right from x 147, side 1 left from x 492.
+    int m0 = std::clamp(morale[0], 0, 114);
+    int m1 = std::clamp(morale[1], 0, 114);
+    FillHatched(back, {147, 69, 147 + m0, 76}, kMoraleColour, kBarBackground);
+    FillHatched(back, {492 - m1, 69, 492, 76}, kMoraleColour, kBarBackground);
+}
+
+void DrawTechniqueGauges(CSurface& back, const int gauge[2], int tick) {
+    // Three segments a side from thresholds 0, 57 and 109; a full segment blinks.
+    static constexpr int kThreshold[3] = {0, 57, 109};
+    static constexpr int kLength[3] = {57, 52, 49};
+    static constexpr int kStart[2][3] = {{31, 95, 159}, {608, 544, 480}};
+    for (int side = 0; side < 2; ++side) {
+        for (int k = 0; k < 3; ++k) {
+            if (gauge[side] <= kThreshold[k]) continue;
+            bool full = gauge[side] >= kThreshold[k] + kLength[k];
+            int len = full ? kLength[k] : gauge[side] - kThreshold[k];
+            Pixel16 colour = full && (tick & 1) ? kWhite : kYellow;
+            int x = kStart[side][k];
+            back.FillRect(side == 0 ? CRect{x, 7, x + len, 14} : CRect{x - len, 7, x, 14}, colour);
+        }
+    }
+}
+
 void CBattleDrawer::DrawPanels(CSurface& back, const BattleState& state,
                                const CBattleImages& images) {
     Opaque(back, images.m_Faces[0].get(), {21, 28});
@@ -254,28 +279,10 @@ void CBattleDrawer::DrawPanels(CSurface& back, const BattleState& state,
         back.FillRect({0, kViewHeight, kBackBufferWidth, kBackBufferHeight}, 0);
     Opaque(back, images.m_BottomPanel.get(), {0, kViewHeight});
 
-    // Morale bars, at most 114 pixels.
-    int m0 = std::clamp(state.m_Side[0].m_Morale, 0, 114);
-    int m1 = std::clamp(state.m_Side[1].m_Morale, 0, 114);
-    FillHatched(back, {147, 69, 147 + m0, 76}, kMoraleColour, kBarBackground);
-    FillHatched(back, {492 - m1, 69, 492, 76}, kMoraleColour, kBarBackground);
-
-    // Technique gauges: three segments a side; a full segment blinks.
-    static constexpr int kThreshold[3] = {0, 57, 109};
-    static constexpr int kLength[3] = {57, 52, 49};
-    static constexpr int kStart[2][3] = {{31, 95, 159}, {608, 544, 480}};
-    for (int side = 0; side < 2; ++side) {
-        int gauge = state.m_Side[static_cast<size_t>(side)].wazaGauge;
-        for (int k = 0; k < 3; ++k) {
-            if (gauge <= kThreshold[k]) continue;
-            bool full = gauge >= kThreshold[k] + kLength[k];
-            int len = full ? kLength[k] : gauge - kThreshold[k];
-            Pixel16 colour = full && (state.m_Tick & 1) ? kWhite : kYellow;
-            int x = kStart[side][k];
-            CRect r = side == 0 ? CRect{x, 7, x + len, 14} : CRect{x - len, 7, x, 14};
-            back.FillRect(r, colour);
-        }
-    }
+    const int morale[2] = {state.m_Side[0].m_Morale, state.m_Side[1].m_Morale};
+    const int gauge[2] = {state.m_Side[0].wazaGauge, state.m_Side[1].wazaGauge};
+    DrawMoraleBars(back, morale);
+    DrawTechniqueGauges(back, gauge, state.m_Tick);
 
     // Troop counters, four digits each.
     for (int side = 0; side < 2; ++side) {

@@ -18,6 +18,11 @@ namespace valdane {
 inline constexpr int kBackBufferWidth = 640;
 inline constexpr int kBackBufferHeight = 480;
 
+// The head-up display's morale bars (rows 69..75) and technique gauges (rows 7..13) of both
+// sides; the result screen draws the same over its own background.
+void DrawMoraleBars(CSurface& back, const int morale[2]);
+void DrawTechniqueGauges(CSurface& back, const int gauge[2], int tick);
+
 struct CComposeInfo {
     bool effectsEnabled = false;
     int announcingSide = -1;  // the side whose technique's name is being announced

@@ -820,28 +820,18 @@ int CMainMapScene::OnIdle() {
     }
     // Set again before the click: the click may replace this scene.
     m_IdleEnabled = 1;
-    if (step) {
-        int x = 0, y = 0;
-        switch (g.m_MapPhase) {
-            case 0:
-                NextTurn();
-                break;
-            case 1:
-                NextNews();
-                break;
-            case 2:
-                CommandClick(x, y);
-                break;
-            default:
-                break;
-        }
-    }
+    if (step) Step(0, 0);
     return 1;
 }
 
 int CMainMapScene::OnLButtonDown(int x, int y) {
     m_LeftHeld = true;
     if (m_Left) return 1;
+    Step(x, y);
+    return 1;
+}
+
+void CMainMapScene::Step(int x, int y) {
     switch (G().m_MapPhase) {
         case 0:
             NextTurn();
@@ -855,7 +845,6 @@ int CMainMapScene::OnLButtonDown(int x, int y) {
         default:
             break;
     }
-    return 1;
 }
 
 int CMainMapScene::OnLButtonUp(int, int) {

@@ -141,6 +141,9 @@ class CMainMapScene : public CFramedScene {
     const CSurface* CleanMap() const { return m_CleanMap.get(); }
 
   private:
+    // One step of the month by the map's phase: a turn, the next announcement, or a click on
+    // the command menu at (x, y).
+    void Step(int x, int y);
     // The pickers' loop: mouse moves go to hover; true on a left click while hasChoice().
     bool RunPicker(const std::function<void(int, int)>& hover,
                    const std::function<bool()>& hasChoice);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/battle_draw.h"
 #include "campaign/game_main.h"
 #include "core/big5_literal.h"
 #include "core/format.h"
@@ -17,9 +18,6 @@ namespace valdane {
 
 namespace {
 
-constexpr Pixel16 kGaugeWhite = Rgb565(255, 255, 255);
-constexpr Pixel16 kGaugeYellow = Rgb565(255, 255, 0);
-constexpr Pixel16 kMoraleRed = Rgb565(172, 0, 0);
 constexpr Pixel16 kSlotBlack = Rgb565(0, 0, 0);
 
 // Image layers, in drawing order.
@@ -67,30 +65,13 @@ CFontFace* ScreenFont(const CMainWnd* wnd) {
 }  // namespace
 
 void DrawMoraleAndGauges(CSurface& back, const int morale[2], const int gauge[2], int tick) {
-    // Morale: side 0 grows right from x 147, side 1 grows left from x 492.
+    // The bars' and gauges' slots are cleared first: they lie over the screen's picture.
     back.FillRect({147, 69, 261, 76}, kSlotBlack);
     back.FillRect({378, 69, 492, 76}, kSlotBlack);
-    int m0 = std::clamp(morale[0], 0, 114), m1 = std::clamp(morale[1], 0, 114);
-    if (m0 > 0) FillHatched(back, {147, 69, 147 + m0, 76}, kMoraleRed, kSlotBlack);
-    if (m1 > 0) FillHatched(back, {492 - m1, 69, 492, 76}, kMoraleRed, kSlotBlack);
-
-    // Gauges: segments from thresholds 0, 57 and 109; a segment filled up to the next
-    // threshold blinks.
-    static constexpr int kThreshold[3] = {0, 57, 109};
-    static constexpr int kLength[3] = {57, 52, 49};
-    static constexpr int kStart[2][3] = {{31, 95, 159}, {608, 544, 480}};
     back.FillRect({31, 7, 208, 14}, kSlotBlack);
     back.FillRect({431, 7, 608, 14}, kSlotBlack);
-    for (int side = 0; side < 2; ++side) {
-        for (int k = 0; k < 3; ++k) {
-            if (gauge[side] <= kThreshold[k]) continue;
-            bool full = gauge[side] >= kThreshold[k] + kLength[k];
-            int len = full ? kLength[k] : gauge[side] - kThreshold[k];
-            Pixel16 colour = full && (tick & 1) ? kGaugeWhite : kGaugeYellow;
-            int x = kStart[side][k];
-            back.FillRect(side == 0 ? CRect{x, 7, x + len, 14} : CRect{x - len, 7, x, 14}, colour);
-        }
-    }
+    DrawMoraleBars(back, morale);
+    DrawTechniqueGauges(back, gauge, tick);
 }
 
 std::unique_ptr<CScene> MakeBattleResultScene(CMainWnd* wnd, const CBattleResult& result) {
