@@ -260,10 +260,11 @@ void AddScreenPictures(const CArt& art, CPictures& out) {
         c.Clear({0, 0, 0, 0});
         c.Panel(0, 0, 320, 200, 8);
     });
-    Add(out, "ui\\load_bg", S, 640, 480, EKey::Black, "load v1", [](CCanvas& c) {
+    // No title of its own: the load screen and the item scene both stand on this picture, and
+    // each names itself.
+    Add(out, "ui\\load_bg", S, 640, 480, EKey::Black, "load v2", [](CCanvas& c) {
         PaintScene(c, "night interior temple", 5, 0, 0, 640, 480);
         c.FillRect(0, 0, 640, 480, {0, 0, 0.05, 0.35});
-        c.Title("讀取進度", 34, 0, 24, 640, 50);
     });
     Add(out, "ui\\option_bg", S, 640, 480, EKey::Black, "option v1", [](CCanvas& c) {
         PaintScene(c, "dawn mountains lake", 6, 0, 0, 640, 480);
