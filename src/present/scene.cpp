@@ -3,6 +3,7 @@
 #include "data/resource_names.h"
 #include "present/image_catalog.h"
 #include "present/main_wnd.h"
+#include "present/shell_scenes.h"
 
 namespace valdane {
 
@@ -52,5 +53,24 @@ int CScene::OnLButtonDblClk(int, int) { return 0; }
 int CScene::OnRButtonDown(int, int) { return 0; }
 int CScene::OnRButtonUp(int, int) { return 0; }
 int CScene::OnKeyDown(unsigned) { return 1; }
+
+}  // namespace valdane
+
+namespace valdane {
+
+namespace {
+CTitleSceneFactory& TitleFactory() {
+    static CTitleSceneFactory factory;
+    return factory;
+}
+}  // namespace
+
+void SetTitleSceneFactory(CTitleSceneFactory factory) { TitleFactory() = std::move(factory); }
+
+std::unique_ptr<CScene> MakeTitleScene(CMainWnd* wnd) {
+    if (TitleFactory())
+        if (auto s = TitleFactory()(wnd)) return s;
+    return std::make_unique<CScene>(wnd);
+}
 
 }  // namespace valdane
