@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -13,12 +15,15 @@
 
 #include "campaign/game_main.h"
 #include "core/big5_literal.h"
+#include "platform/font.h"
 #include "platform/messages.h"
 #include "present/built_catalogue.h"
 #include "present/image_catalog.h"
 #include "present/main_wnd.h"
 #include "present/movie_player.h"
+#include "present/text.h"
 #include "present/window_fixtures.h"
+#include "script/script_file.h"
 
 namespace valdane {
 namespace {
@@ -398,6 +403,9 @@ TEST_F(ScriptSceneTest, TheFirstScriptOfACampaignPlaysTheCountryMovieUntilClicke
     EXPECT_EQ(game.m_EventDone[1], 1);
     ASSERT_TRUE(s->MoviePlaying());
     EXPECT_EQ(s->CurrentText(), "");
+    // The 320 x 240 movie at twice its size fills the screen.
+    EXPECT_TRUE(f.display.OverlayVisible());
+    EXPECT_EQ(f.display.OverlayDest(), (CRect{0, 0, 640, 480}));
     Click();  // stops the movie; the timer then starts the script
     Tick();
     EXPECT_FALSE(s->MoviePlaying());
@@ -406,6 +414,62 @@ TEST_F(ScriptSceneTest, TheFirstScriptOfACampaignPlaysTheCountryMovieUntilClicke
     s = Play({"#PUT_CG[5,2,0,0]", Text("二。"_b5), "#PAD_WAIT"});
     ASSERT_TRUE(s);
     EXPECT_FALSE(s->MoviePlaying());
+}
+
+}  // namespace
+}  // namespace valdane
+
+namespace valdane {
+namespace {
+
+// Every line of every script the content build writes fits the text window, and every
+// question's answers fit the width the boxes can grow to.
+TEST(ScriptSceneContent, EveryBuiltLineFitsTheWindow) {
+    CFontFace* font = GameFont(16);
+    if (!font) GTEST_SKIP() << "no Ming font installed";
+    CImageCatalog catalog;
+    ASSERT_TRUE(testing::LoadBuiltCatalogue(catalog, kData));
+    const CRect box = CScriptScene::kTextRect;
+    const int lines = (box.Height() + 2) / (font->Height() + 2);
+    ASSERT_GE(lines, 2);
+    const std::array<int, 10> members{0, 1, 2, 3, 4, 999, 999, 999, 999, 999};
+    const char* const kFolders[] = {"OP", "BATTLE", "ST", "END", "HITSU", "STK"};
+    CPackDirectory& dir = catalog.ScriptDirectory();
+    int texts = 0;
+    for (size_t i = 0; i < dir.Size(); ++i) {
+        const std::string& entry = dir.Record(static_cast<int>(i)).name;
+        size_t slash = entry.find('\\');
+        if (slash == std::string::npos) continue;
+        int family = 0;
+        for (int f = 0; f < 6; ++f)
+            if (SameNameNoCase(entry.substr(0, slash), kFolders[f])) family = f + 1;
+        if (family == 0) continue;
+        CFilePtr file = catalog.OpenScriptEntry(entry);
+        for (const CScriptRecord& r : ParseScript(ReadScriptLines(file.get()), family, members)) {
+            if (r.type == kScriptText) {
+                ++texts;
+                std::vector<std::string> shown;
+                size_t start = 0;
+                while (start <= r.text.size()) {
+                    size_t end = std::min(r.text.find('\n', start), r.text.size());
+                    if (end > start) shown.push_back(r.text.substr(start, end - start));
+                    start = end + 1;
+                }
+                EXPECT_LE(static_cast<int>(shown.size()), lines) << entry << ": " << r.text;
+                for (const std::string& line : shown)
+                    EXPECT_LE(GetTextExtent(font, line).cx, box.Width()) << entry << ": " << line;
+            } else if (r.type == kScriptIfJump) {
+                size_t cut = r.text.find('\n');
+                for (const std::string& label :
+                     {r.text.substr(0, cut),
+                      cut == std::string::npos ? "" : r.text.substr(cut + 1)})
+                    EXPECT_LE(GetTextExtent(font, std::string("●"_b5) + label).cx + 2,
+                              box.right - CScriptScene::kChoiceRect1.left)
+                        << entry << ": " << label;
+            }
+        }
+    }
+    EXPECT_GT(texts, 0);
 }
 
 }  // namespace
