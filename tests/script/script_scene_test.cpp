@@ -24,6 +24,9 @@
 #include "present/text.h"
 #include "present/window_fixtures.h"
 #include "script/script_file.h"
+#include "script/script_scene_install.h"
+#include "strategy/map_hooks.h"
+#include "war/war_scenes.h"
 
 namespace valdane {
 namespace {
@@ -470,6 +473,33 @@ TEST(ScriptSceneContent, EveryBuiltLineFitsTheWindow) {
         }
     }
     EXPECT_GT(texts, 0);
+}
+
+}  // namespace
+}  // namespace valdane
+
+namespace valdane {
+namespace {
+
+// Once installed, the map's story scripts and the war's encounters are script scenes that
+// hand over to the scene they were given.
+TEST(ScriptSceneInstall, StoryAndEncounterScriptsAreScriptScenes) {
+    testing::CWindowFixture f;
+    InstallScriptScenes();
+    int mode = -1;
+    auto story =
+        MapHooks().scriptScene(&f.wnd, 3, 12, std::make_unique<CAfterScript>(&f.wnd, &mode));
+    auto* s = dynamic_cast<CScriptScene*>(story.get());
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->Family(), 3);
+    EXPECT_EQ(s->ScriptNumber(), 12);
+    auto encounter = MakeEncounterScene(&f.wnd, 240, std::make_unique<CAfterScript>(&f.wnd, &mode));
+    s = dynamic_cast<CScriptScene*>(encounter.get());
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->Family(), 2);
+    EXPECT_EQ(s->ScriptNumber(), 240);
+    MapHooks().scriptScene = nullptr;
+    SetEncounterSceneFactory(nullptr);
 }
 
 }  // namespace
