@@ -204,8 +204,8 @@ TEST_F(ScriptSceneTest, FacesStandInTheFrameOfTheirSide) {
                 if (ScreenAt(frame.x + x, frame.y + y) != p->At(x, y)) return false;
         return true;
     };
-    const CStagingObject& leftFrame = st.objects[CScriptScene::kLeftFaceObject];
-    const CStagingObject& rightFrame = st.objects[CScriptScene::kRightFaceObject];
+    const CStagingObject leftFrame = st.objects[CScriptScene::kLeftFaceObject];
+    const CStagingObject rightFrame = st.objects[CScriptScene::kRightFaceObject];
     // Both frames lie inside the window and apart from the text.
     EXPECT_GE(leftFrame.x, kWindow.left);
     EXPECT_LE(leftFrame.x + 72, CScriptScene::kTextRect.left);
