@@ -342,6 +342,35 @@ TEST_F(ScriptSceneTest, ClickingPastTheLastRecordHandsOverAndOtherKeysDoNothing)
     EXPECT_EQ(successorMode, 1);
 }
 
+TEST_F(ScriptSceneTest, AFirstWaitBlanksTheScreenBeforeTheEmptyWindow) {
+    CScriptScene* s = Play({"#PAD_WAIT", "#PUT_CG[5,2,0,0]", Text("一。"_b5), "#PAD_WAIT"});
+    ASSERT_TRUE(s);
+    ASSERT_GE(f.display.shows.size(), 2u);
+    const auto& blank = f.display.shows[f.display.shows.size() - 2].screen;
+    for (size_t i = 0; i < blank.size(); i += 101) ASSERT_EQ(blank[i], 0) << i;
+    // Then the window, empty, over what the screen held.
+    EXPECT_NE(ScreenAt(300, 386), 0);
+    EXPECT_EQ(s->CurrentText(), "");
+}
+
+// Without its staging the scene still tells the script: the picture, the face in the top-left
+// corner and the text.
+TEST_F(ScriptSceneTest, WithoutTheStagingThePictureTheFaceAndTheTextRemain) {
+    catalog.ScriptDirectory().Clear();
+    auto face = game.WarriorFace(5);
+    ASSERT_TRUE(SurfaceOf(face.get()));
+    CScriptScene* s = Play({"#PUT_CG[5,2,0,0]", "#PUT_KAO[0,5]", Text("一。"_b5), "#PAD_WAIT"});
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(s->StagingLoaded());
+    EXPECT_TRUE(s->Staging().objects.empty());
+    for (int y = 0; y < CScriptScene::kFaceHeight; y += 5)
+        for (int x = 0; x < CScriptScene::kFaceWidth; x += 5)
+            ASSERT_EQ(ScreenAt(x, y), SurfaceOf(face.get())->At(x, y)) << x << "," << y;
+    auto picture = LoadSurface("script_cg005");
+    EXPECT_TRUE(ShowsRows(*picture, 0, {100, 0, 640, 390}));
+    EXPECT_FALSE(ShowsRows(*picture, 0, CScriptScene::kTextRect));  // the text
+}
+
 TEST_F(ScriptSceneTest, ColoursFillOrFadeTheScreen) {
     CScriptScene* s =
         Play({"#PUT_CG[5,2,0,0]", "#COLOR_CHG[255,255,255,0]", "#PAD_WAIT", "#COLOR_CHG[0,0,0,0]",
