@@ -270,10 +270,6 @@ int CTitleScene::OnKeyDown(unsigned key) {
         Select((m_Selected + 1) % kEntries);
         return 1;
     }
-    if (key == VK_RETURN) {
-        Choose();
-        return 1;
-    }
     return 0;
 }
 

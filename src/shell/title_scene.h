@@ -2,9 +2,9 @@
 // CTitleScene: the first screen. The opening movie plays over the whole window (a click skips
 // it at once), then the title picture with its music; the first click slides in the menu
 // frame with its three entries: a new campaign, a saved one, the options. The entry under
-// the pointer (or moved to with Up and Down) is lit; a click on it, or Return, fades out to
-// its screen. Escape ends the program from anywhere on this screen. Thirty seconds without
-// the player touching anything bring the opening movie back.
+// the pointer (or moved to with Up and Down) is lit; a click on it fades out to its screen. Escape
+// ends the program from anywhere on this screen. Thirty seconds without the player touching
+// anything bring the opening movie back.
 #include <cstdint>
 #include <memory>
 
