@@ -66,8 +66,12 @@ std::unique_ptr<CScene> MapLaunchScene(CGameMain& game, CMainWnd* wnd, const CMa
 std::string CampaignSummary(CGameMain& game) {
     std::string out = "campaign date " + game.Date().Text() + " month " +
                       std::to_string(game.m_MonthCount) + "\n";
+    // The three options, last: the lines above keep their order for the scripts' checks.
+    std::string options = "campaign options music " + std::to_string(game.m_MusicOn) +
+                          " animation " + std::to_string(game.m_PlayMovies) + " speed " +
+                          std::to_string(game.m_NewsWait) + "\n";
     CArmy* a = game.PlayerArmy();
-    if (!a) return out + "campaign no faction\n";
+    if (!a) return out + "campaign no faction\n" + options;
     out += "campaign faction " + std::to_string(a->m_Id) + " goods " +
            std::to_string(a->m_Stock[0]) + " " + std::to_string(a->m_Stock[1]) + " " +
            std::to_string(a->m_Stock[2]) + " " + std::to_string(a->m_Stock[3]) + " soldiers " +
@@ -96,7 +100,7 @@ std::string CampaignSummary(CGameMain& game) {
                std::to_string(c.m_PopularWill) + " item " + std::to_string(c.m_Object) + "\n";
     }
     out += "campaign countries " + std::to_string(owned) + "\n";
-    return out;
+    return out + options;
 }
 
 void InstallMapScreens() {

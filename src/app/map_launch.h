@@ -32,7 +32,8 @@ std::unique_ptr<CScene> MapLaunchScene(CGameMain& game, CMainWnd* wnd, const CMa
 
 // What the campaign stands at, for a script's checks: the date, the player's faction with
 // its four goods, its members (troops, training, force, loyalty, posts), its allies, and
-// the countries it owns with their walls and investment. One "campaign ..." line each.
+// the countries it owns with their walls and investment, and the three options. One
+// "campaign ..." line each.
 std::string CampaignSummary(CGameMain& game);
 
 // The map screens return from a war to a new map screen (the war's default is a blank
