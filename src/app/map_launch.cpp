@@ -6,6 +6,7 @@
 #include "campaign/game_main.h"
 #include "campaign/save_file.h"
 #include "core/format.h"
+#include "story/story_flow.h"
 #include "strategy/commands_flows.h"
 #include "strategy/main_map_scene.h"
 #include "strategy/map_hooks.h"
@@ -95,12 +96,14 @@ std::string CampaignSummary(CGameMain& game) {
                std::to_string(c.m_PopularWill) + " item " + std::to_string(c.m_Object) + "\n";
     }
     out += "campaign countries " + std::to_string(owned) + "\n";
+    out += "campaign finished " + std::to_string(game.m_ClearCount) + "\n";
     return out;
 }
 
 void InstallMapScreens() {
     InstallMapSceneFactory();
     InstallCommands();
+    InstallStoryScenes();
 }
 
 }  // namespace valdane
