@@ -66,7 +66,16 @@ std::unique_ptr<CScene> MapLaunchScene(CGameMain& game, CMainWnd* wnd, const CMa
 std::string CampaignSummary(CGameMain& game) {
     std::string out = "campaign date " + game.Date().Text() + " month " +
                       std::to_string(game.m_MonthCount) + "\n";
+    out += "campaign finished " + std::to_string(game.m_ClearCount) + "\n";
     CArmy* a = game.PlayerArmy();
+    std::string seen;
+    for (int done : game.m_BranchDone) seen += " " + std::to_string(done);
+    std::string milestones;
+    for (int entry = 3; entry <= 9; ++entry)
+        milestones += " " + std::to_string(game.m_EventDone[entry]);
+    out += "campaign story branch " + std::to_string(game.m_Branch) + " seen" + seen +
+           " milestones" + milestones + " ending " + std::to_string(game.m_EndingKind) +
+           " fallen " + std::to_string(a && a->IsDestroyed() ? 1 : 0) + "\n";
     if (!a) return out + "campaign no faction\n";
     out += "campaign faction " + std::to_string(a->m_Id) + " goods " +
            std::to_string(a->m_Stock[0]) + " " + std::to_string(a->m_Stock[1]) + " " +
@@ -96,7 +105,6 @@ std::string CampaignSummary(CGameMain& game) {
                std::to_string(c.m_PopularWill) + " item " + std::to_string(c.m_Object) + "\n";
     }
     out += "campaign countries " + std::to_string(owned) + "\n";
-    out += "campaign finished " + std::to_string(game.m_ClearCount) + "\n";
     return out;
 }
 
