@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "campaign/game_main.h"
+#include "core/big5_literal.h"
+#include "platform/message_queue.h"
 #include "platform/messages.h"
 #include "present/built_catalogue.h"
 #include "present/image_catalog.h"
@@ -16,6 +18,8 @@
 #include "present/window_fixtures.h"
 #include "story/ending_scene.h"
 #include "story/story_flow.h"
+#include "strategy/commands_items.h"
+#include "strategy/framed_scene.h"
 #include "strategy/main_map_scene.h"
 #include "strategy/map_hooks.h"
 #include "war/war_music.h"
@@ -188,6 +192,91 @@ TEST_F(StorySceneTest, EndingMovieSkippedToTheTitle) {
     EXPECT_EQ(game.m_PlayerArmy, 999);
     EXPECT_EQ(game.m_MonthCount, 0);
     EXPECT_FALSE(game.GetArmy(kPlayer)->IsDestroyed());
+}
+
+// Plays the item scene's exchange: each step acts once its text or question is up.
+class CItemSceneDriver final : public IPumpClient {
+  public:
+    struct CStep {
+        std::string shown;  // the panel's text, or the question of a yes/no menu
+        int choice;         // -1: a click on the text; else the menu item clicked
+        bool rightFirst;    // a right click comes first (it must change nothing)
+    };
+    CItemSceneDriver(testing::CWindowFixture& f, std::vector<CStep> steps)
+        : m_F(f), m_Steps(std::move(steps)) {}
+    std::uint32_t Service() override {
+        auto* scene = dynamic_cast<CFramedScene*>(m_F.wnd.CurrentScene());
+        if (!scene || m_Next >= m_Steps.size()) return 1;
+        const CStep& step = m_Steps[m_Next];
+        CMessageFrame& frame = scene->MessageFrame();
+        const CFrameMessage& menu = frame.Menu();
+        bool up = step.choice < 0 ? frame.Text() == step.shown && menu.count == 0
+                                  : menu.count == 2 && menu.items[0].help == step.shown;
+        if (!up) {
+            m_Armed = true;
+            return 1;
+        }
+        if (!m_Armed) return 1;
+        m_Armed = false;
+        ++m_Next;
+        if (step.rightFirst) Post(WM_RBUTTONDOWN, {3, 3});
+        CPoint at{320, 200};
+        if (step.choice >= 0) {
+            CRect r = frame.OnScreen(frame.HitRects()[step.choice]);
+            at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        }
+        Post(WM_LBUTTONDOWN, at);
+        Post(WM_LBUTTONUP, at);
+        return 1;
+    }
+    size_t m_Next = 0;
+
+  private:
+    // Stamped after every transition, so that none drops it.
+    void Post(unsigned message, CPoint at) {
+        CMessage m;
+        m.message = message;
+        m.x = at.x;
+        m.y = at.y;
+        m.time = m_F.clock.Millis() + 10'000'000;
+        m_F.queue.Post(m);
+    }
+    testing::CWindowFixture& m_F;
+    std::vector<CStep> m_Steps;
+    bool m_Armed = true;
+};
+
+// A branch reward declined: the right button does not answer the questions, "否" and then
+// "是" to ending without it close the scene, which goes on with the episode's waiting step;
+// no warrior changed, and the treasury of the player's own country keeps its item.
+TEST_F(StorySceneTest, DeclinedRewardGoesOnWithTheWaitingStep) {
+    CCountry* home = game.GetCountry(0);
+    home->m_Object = 3;
+    int waiting = 0;
+    SetReturnScene(game, std::make_unique<CMark>(&f.wnd, &waiting));
+    std::vector<int> forces;
+    for (const CWarrior& w : game.m_WarriorList.Records()) forces.push_back(w.m_Force);
+
+    CItemSceneDriver driver(f,
+                            {{std::string("報告！在敵城寶物庫中、\n發現了戰利品。"_b5), -1, false},
+                             {std::string("請指派武將。"_b5), 1, true},
+                             {std::string("不使用戰利品就結束嗎？"_b5), 0, true},
+                             {std::string("就這些戰利品。"_b5), -1, false}});
+    f.queue.AddClient(&driver);
+    ASSERT_TRUE(f.wnd.SetScene(MakeRewardScene(&f.wnd, 0), 4, 0));
+    ASSERT_NE(dynamic_cast<CEventPictureScene*>(Current()), nullptr);
+    f.Post(WM_LBUTTONDOWN, 320, 200);
+    f.DispatchAll();
+    f.queue.RemoveClient(&driver);
+
+    EXPECT_EQ(driver.m_Next, 4u);
+    EXPECT_FALSE(f.source.TimedOut());
+    EXPECT_EQ(waiting, 1);
+    EXPECT_EQ(game.m_ReturnScene, nullptr);
+    EXPECT_EQ(home->m_Object, 3);
+    std::vector<int> after;
+    for (const CWarrior& w : game.m_WarriorList.Records()) after.push_back(w.m_Force);
+    EXPECT_EQ(after, forces);
 }
 
 }  // namespace
