@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -248,11 +249,22 @@ bool CGameApp::InitInstance() {
         }
         SetMapSceneFactory([this](CMainWnd* wnd) { return EndOfWar(wnd); });
         m_MainWnd->SetScene(MakeWarScene(m_MainWnd.get()), 4, 0);
+    } else if (m_Options.script) {
+        std::unique_ptr<CScene> script =
+            MakeScriptLaunch(m_MainWnd.get(), m_Game, *m_Options.script);
+        if (!script) {
+            std::fprintf(stderr, "valdane: --script: %s\n",
+                         ScriptLaunchProblem(m_Game, *m_Options.script).c_str());
+            return false;
+        }
+        m_MainWnd->SetScene(std::move(script), 4, 0);
     } else {
         bool launchOk = true;
         std::unique_ptr<CScene> first =
             MapLaunchScene(m_Game, m_MainWnd.get(), m_Options.map, launchOk);
         if (!launchOk) return false;
+        if (first && m_Options.storyBattle)
+            std::copy_n(m_Options.storyBattle->begin(), 3, m_Game.m_ScriptVars);
         m_MainWnd->SetScene(first ? std::move(first) : CreateFirstScene(m_MainWnd.get()), 1, 0);
     }
 

@@ -23,7 +23,7 @@ fail=0
 code=$?
 [ "$code" = 0 ] || { echo "exit code $code, expected 0"; cat cancel_err.txt; fail=1; }
 want=$'scene CTitleScene\nscene CLoadScene\ndialog CSaveLoadDlg 2\nscene CTitleScene\ncampaign date 997-01 month 0\ncampaign no faction\ncampaign options'
-[[ "$(cat cancel_out.txt)" == "$want"* ]] || { echo "cancelled run:"; cat cancel_out.txt; fail=1; }
+[[ "$(grep -v "^campaign \(finished\|story\) " cancel_out.txt)" == "$want"* ]] || { echo "cancelled run:"; cat cancel_out.txt; fail=1; }
 cmp -s header.png refused.png && { echo "the refusal was not shown in the dialog"; fail=1; }
 
 # Refused, then the fifth slot: the dialog was still open, that campaign loads.
@@ -32,7 +32,7 @@ cmp -s header.png refused.png && { echo "the refusal was not shown in the dialog
 code=$?
 [ "$code" = 0 ] || { echo "exit code $code, expected 0"; cat load_err.txt; fail=1; }
 want=$'scene CTitleScene\nscene CLoadScene\ndialog CSaveLoadDlg 1\nscene CMainMapScene\ncampaign date 997-01 month 0\ncampaign faction 0 '
-[[ "$(cat load_out.txt)" == "$want"* ]] || { echo "run that loads after the refusal:"; cat load_out.txt; fail=1; }
+[[ "$(grep -v "^campaign \(finished\|story\) " load_out.txt)" == "$want"* ]] || { echo "run that loads after the refusal:"; cat load_out.txt; fail=1; }
 
 [ "$(sums)" = "$before" ] || { echo "a slot file changed:"; echo "$before"; sums; fail=1; }
 rm -f "$history/orvsave1.dat"
