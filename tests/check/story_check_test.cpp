@@ -105,6 +105,20 @@ TEST_F(StoryFixture, WhatAScriptNamesMustExist) {
                   "warrior 5000", "enemy 77", "3 lines", "wider than the text window", "接受同盟"});
 }
 
+// Played through the interpreter, no click may wait on an empty window, whichever warriors
+// the player has.
+TEST_F(StoryFixture, AClickOnAnEmptyWindowIsFoundOnEveryWay) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"#PAD_WAIT", "(太遲了。)", "#PAD_WAIT"},
+        {"#CHARA_JMP[1,0,1,0]", "(席恩不在。)", "#PAD_WAIT", "#JMP[2]", "#LB[1]", "#PAD_WAIT",
+         "#LB[2]"},
+    };
+    for (const auto& lines : cases) {
+        Add(4, 100, lines);
+        ExpectProblems(Check(), {"END\\100: waits for a click before any text"});
+    }
+}
+
 TEST_F(StoryFixture, AnEmptyOrDamagedScriptIsNotAScript) {
     scripts[ScriptEntryName(4, 100)].clear();
     ExpectProblems(Check(), {"END\\100 is empty or damaged"});

@@ -43,6 +43,35 @@ std::vector<std::string> TextLines(const std::string& text) {
     return lines;
 }
 
+// A stage that shows nothing and answers each choice from a list of answers (1 when the list
+// runs out), remembering how many choices it was asked.
+class CWalkStage : public IScriptStage {
+  public:
+    explicit CWalkStage(std::vector<int> answers) : m_Answers(std::move(answers)) {}
+    void ShowFace(int, int) override {}
+    void LoadPicture(const std::string&) override {}
+    void ShowPicture(int, int, int) override {}
+    void PlayMusic(const std::string&) override {}
+    void PlayEffect(const std::string&) override {}
+    void ChangeColor(int, int, bool) override {}
+    void ShowText(const std::string&) override {}
+    int AskChoice(const std::string&) override {
+        int a = m_Taken.size() < m_Answers.size() ? m_Answers[m_Taken.size()] : 1;
+        m_Taken.push_back(a);
+        return a;
+    }
+    const std::vector<int>& Taken() const { return m_Taken; }
+
+  private:
+    std::vector<int> m_Answers;
+    std::vector<int> m_Taken;
+};
+
+// Far more clicks than any script has lines: a run that needs more never ends.
+constexpr int kMaxClicks = 4 * kMaxScriptRecords;
+// Enough runs for every way through a script of eight two-way choices.
+constexpr int kMaxWalks = 256;
+
 class CStoryChecker {
   public:
     CStoryChecker(CGameMain& game, const CStorySources& sources) : g(game), m_Src(sources) {}
@@ -101,6 +130,7 @@ class CStoryChecker {
                 Problem(Format("%s: %s has no text line to show", who, where));
             return;
         }
+        Walk(where, records);
         for (const auto& r : records) {
             switch (r.type) {
                 case kScriptPutKao:
@@ -133,6 +163,60 @@ class CStoryChecker {
                 default:
                     break;
             }
+        }
+    }
+
+    // Plays the script through the interpreter along every way its choices allow, once with
+    // none of the warriors its CHARA_JMPs ask for and once with all of them: each run must
+    // end, and no click may wait on an empty window.
+    void Walk(const std::string& where, const std::vector<CScriptRecord>& records) {
+        std::array<int, 10> none{}, asked{};
+        none.fill(kNone);
+        asked.fill(kNone);
+        size_t n = 0;
+        for (const auto& r : records)
+            if (r.type == kScriptCharaJump)
+                for (int i = 0; i < 4 && n < asked.size(); ++i)
+                    if (r.values[i] != -1) asked[n++] = r.values[i];
+        for (const auto& members : {none, asked}) {
+            std::vector<std::vector<int>> todo{{}};
+            int walks = 0;
+            while (!todo.empty()) {
+                if (++walks > kMaxWalks) {
+                    Problem(Format("%s: more than %d ways through its choices", where, kMaxWalks));
+                    return;
+                }
+                std::vector<int> answers = todo.back();
+                todo.pop_back();
+                CWalkStage stage(answers);
+                CScriptInterpreter run(records, stage);
+                run.SetPlayerMembers(members);
+                run.Start();
+                int clicks = 0;
+                bool blank = false;
+                while (!run.Ended() && clicks < kMaxClicks) {
+                    blank =
+                        blank || (run.WaitState() == kScriptWaitClick && run.CurrentText().empty());
+                    run.Click();
+                    ++clicks;
+                }
+                if (!run.Ended()) {
+                    Problem(Format("%s: does not end after %d clicks", where, kMaxClicks));
+                    return;
+                }
+                if (blank) {
+                    Problem(Format("%s: waits for a click before any text is shown", where));
+                    return;
+                }
+                // Every choice first answered 1 by default is tried with 2 as well.
+                const auto& taken = stage.Taken();
+                for (size_t i = answers.size(); i < taken.size(); ++i) {
+                    std::vector<int> other(taken.begin(), taken.begin() + static_cast<long>(i));
+                    other.push_back(2);
+                    todo.push_back(std::move(other));
+                }
+            }
+            if (n == 0) break;  // no CHARA_JMP: the second pass would be the same
         }
     }
 
