@@ -74,7 +74,7 @@ constexpr int kMaxWalks = 256;
 
 class CStoryChecker {
   public:
-    CStoryChecker(CGameMain& game, const CStorySources& sources) : g(game), m_Src(sources) {}
+    CStoryChecker(CGameMain& game, const CStorySources& sources) : m_Game(game), m_Src(sources) {}
 
     // A script some table or rule starts; who names it, for the report.
     void Reach(int family, int number, std::string who) {
@@ -147,7 +147,7 @@ class CStoryChecker {
                     break;
                 case kScriptCharaJump:
                     for (int i = 0; i < 4; ++i)
-                        if (r.values[i] != -1 && !g.GetWarrior(r.values[i]))
+                        if (r.values[i] != -1 && !m_Game.GetWarrior(r.values[i]))
                             Problem(Format("%s: CHARA_JMP asks for warrior %d, who does not exist",
                                            where, r.values[i]));
                     break;
@@ -221,7 +221,7 @@ class CStoryChecker {
     }
 
     void Speaker(const std::string& where, int warriorId) {
-        const CWarrior* w = g.GetWarrior(warriorId);
+        const CWarrior* w = m_Game.GetWarrior(warriorId);
         if (!w) {
             Problem(Format("%s: the speaker %d is not a warrior", where, warriorId));
             return;
@@ -243,7 +243,7 @@ class CStoryChecker {
     void StoryBattle(const std::string& where, const CScriptRecord& r) {
         if (r.values[4] != kStoryBattle) return;
         const int enemy = r.values[5], won = r.values[6], lost = r.values[7];
-        if (!g.GetArmy(enemy))
+        if (!m_Game.GetArmy(enemy))
             Problem(Format("%s: the story battle's enemy %d is not a faction", where, enemy));
         if (won != kNoScript) Reach(kEnd, won, Format("%s (story battle won)", where));
         if (lost != kNoScript) Reach(kEnd, lost, Format("%s (story battle lost)", where));
@@ -272,7 +272,7 @@ class CStoryChecker {
         }
     }
 
-    CGameMain& g;
+    CGameMain& m_Game;
     const CStorySources& m_Src;
     CStoryCheckResult m_Result;
     std::set<std::string> m_Seen;
