@@ -1,7 +1,7 @@
 #!/bin/bash
 # The front door in a real X window, played by xdotool as a player would: the opening movie
 # skipped, the menu brought in, "new game"; the locked 冥門 refused, then taken with Shift held
-# and confirmed; on the map the month's news clicked away and the game ended from the system
+# and confirmed; its opening ended with Escape; on the map the month's news clicked away and the game ended from the system
 # menu. Without a working Shift the campaign would not start. Run under xvfb-run with a 1600 x 1200 screen; the window is twice
 # 640 x 480, so picture point (x, y) is window point (2x, 2y). The program runs from a copy in
 # the work folder, with no settings file of its own.
@@ -39,7 +39,9 @@ click 596 283 1      # 冥門, locked: refused
 click 596 283 1      # the refusal taken back
 xdotool keydown shift; sleep 0.2; xdotool click 1; sleep 0.2; xdotool keyup shift
 sleep 3               # with Shift held: its ruler comes in
-click 556 404 8       # confirmed: the voice, the fade, the map
+click 556 404 8       # confirmed: the voice, the fade, the opening
+xdotool key Escape; sleep 2   # the country movie stopped
+xdotool key Escape; sleep 3   # the opening script ended: the map
 for _ in $(seq 1 8); do click 320 200 1.2; done   # the month's opening and its news
 click 320 200 1.5 3   # the system menu
 click 318 306 1.5     # the end of the game
