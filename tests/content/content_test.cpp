@@ -2,7 +2,9 @@
 // the campaign map's derived geometry.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -18,6 +20,7 @@
 #include "needed.h"
 #include "pack.h"
 #include "paint.h"
+#include "picture.h"
 #include "script_compiler.h"
 #include "util.h"
 #include "world.h"
@@ -550,4 +553,147 @@ TEST_F(BattlePictures, MiniMapMarksShowTheirMaskBits) {
                         EXPECT_EQ(Opaque(m, x, y), (mask >> bit & 1) != 0)
                             << valdane::res::EntryOf(*family, mask) << " at " << x << ", " << y;
         }
+}
+
+// The script pictures as the build draws them from content/art/scenes.txt: the story's own
+// scenes above the landscapes every number gets by default.
+class ScriptPictures : public ::testing::Test {
+  protected:
+    static constexpr int kFirstStoryScene = 120;
+    // The words that draw the story's subjects; each new picture shows at least one.
+    static constexpr const char* kSubjects[] = {"court", "wedding", "burning", "lair",      "pyre",
+                                                "grave", "gate",    "shrine",  "aftermath", "ship"};
+    static void SetUpTestSuite() {
+        for (const char* name : {"scenes", "faces"}) {
+            CRecipeFile r;
+            std::string err;
+            ASSERT_TRUE(
+                ReadRecipe(std::string(VALDANE_CONTENT_DIR) + "/art/" + name + ".txt", r, &err))
+                << err;
+            s_Art.recipes[name] = r;
+        }
+        AddScenePictures(s_Art, s_Pictures);
+    }
+    static std::string Entry(int n) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "cg\\script\\%03d", n);
+        return buf;
+    }
+    static std::string Key(int n) { return Entry(n).substr(10); }
+    static CRgbImage Draw(const CPictures& pictures, const std::string& entry) {
+        for (const auto& p : pictures)
+            if (p.entry == entry) {
+                CCanvas c(p.width, p.height);
+                c.Clear({0, 0, 0, 1});
+                p.draw(c);
+                return c.Finish(p.key, p.dither);
+            }
+        ADD_FAILURE() << entry << " is not drawn";
+        return {};
+    }
+    // The scenes recipe with one picture's words replaced.
+    static CArt WithWords(int n, const std::string& words) {
+        CArt art = s_Art;
+        for (auto& [name, entries] : art.recipes["scenes"].sections)
+            if (name == "script")
+                for (auto& [key, value] : entries)
+                    if (key == Key(n)) value = words;
+        return art;
+    }
+    static CArt s_Art;
+    static CPictures s_Pictures;
+};
+CArt ScriptPictures::s_Art;
+CPictures ScriptPictures::s_Pictures;
+
+// Every new number has a catalogue row, words of its own in the recipe that name one of the
+// story's subjects, and a picture of the script window's size.
+TEST_F(ScriptPictures, EveryStorySceneIsCataloguedListedAndDrawn) {
+    ASSERT_GT(res::kScriptPicture.last, kFirstStoryScene);
+    std::vector<CCatalogueRow> rows;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(
+        ReadCatalogue(std::string(VALDANE_CONTENT_DIR) + "/tables/catalogue.csv", rows, errors));
+    std::map<std::string, std::string> fileOf;
+    for (const auto& r : rows)
+        if (r.kind == 1) fileOf[r.name] = r.file;
+    const CRecipeFile& scenes = s_Art.Recipe("scenes");
+    for (int n = kFirstStoryScene; n <= res::kScriptPicture.last; ++n) {
+        EXPECT_EQ(fileOf[res::NameOf(res::kScriptPicture, n)], Entry(n));
+        std::string words = " " + scenes.Get("script", Key(n), "") + " ";
+        bool subject = false;
+        for (const char* s : kSubjects)
+            subject |= words.find(std::string(" ") + s + " ") != std::string::npos;
+        EXPECT_TRUE(subject) << Entry(n) << " draws none of the story's subjects:" << words;
+        int drawn = 0;
+        for (const auto& p : s_Pictures)
+            if (p.entry == Entry(n)) {
+                ++drawn;
+                EXPECT_EQ(p.width, 640) << p.entry;
+                EXPECT_EQ(p.height, 480) << p.entry;
+            }
+        EXPECT_EQ(drawn, 1) << Entry(n);
+    }
+}
+
+// Each story scene is a real picture, not a flat fill or a wash: many colours, real contrast,
+// no colour covering much of it; no two of them alike; and the subject's word is what makes
+// the scene, since the same picture without it differs over a good part of its middle.
+TEST_F(ScriptPictures, StoryScenesAreVariedDistinctAndShowTheirSubject) {
+    std::vector<CRgbImage> images;
+    for (int n = kFirstStoryScene; n <= res::kScriptPicture.last; ++n) {
+        CRgbImage img = Draw(s_Pictures, Entry(n));
+        ASSERT_EQ(img.width * img.height, 640 * 480) << Entry(n);
+        std::map<std::uint32_t, int> count;
+        double sum = 0, sum2 = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                std::uint32_t p = img.At(x, y);
+                ++count[p];
+                double lum = 0.3 * (p >> 16 & 255) + 0.59 * (p >> 8 & 255) + 0.11 * (p & 255);
+                sum += lum, sum2 += lum * lum;
+            }
+        const double px = img.width * img.height, mean = sum / px;
+        int largest = 0;
+        for (const auto& [colour, k] : count) largest = std::max(largest, k);
+        EXPECT_GT(count.size(), 300u) << Entry(n);
+        EXPECT_GT(std::sqrt(sum2 / px - mean * mean), 20) << Entry(n);
+        EXPECT_LT(largest / px, 0.2) << Entry(n);
+        images.push_back(std::move(img));
+    }
+    auto changed = [](const CRgbImage& a, const CRgbImage& b, int x0, int y0, int x1, int y1) {
+        int k = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                std::uint32_t p = a.At(x, y), q = b.At(x, y);
+                int d = 0;
+                for (int s : {0, 8, 16})
+                    d = std::max(d, std::abs(static_cast<int>(p >> s & 255) -
+                                             static_cast<int>(q >> s & 255)));
+                k += d > 32;
+            }
+        return static_cast<double>(k) / ((x1 - x0) * (y1 - y0));
+    };
+    for (size_t i = 0; i < images.size(); ++i)
+        for (size_t j = i + 1; j < images.size(); ++j)
+            EXPECT_GT(changed(images[i], images[j], 0, 0, 640, 480), 0.15)
+                << Entry(kFirstStoryScene + static_cast<int>(i)) << " looks like "
+                << Entry(kFirstStoryScene + static_cast<int>(j));
+    const CRecipeFile& scenes = s_Art.Recipe("scenes");
+    for (int n = kFirstStoryScene; n <= res::kScriptPicture.last; ++n) {
+        std::string words = " " + scenes.Get("script", Key(n), "") + " ";
+        for (const char* s : kSubjects) {
+            std::string word = std::string(" ") + s + " ";
+            size_t at = words.find(word);
+            if (at == std::string::npos) continue;
+            std::string without = words;
+            without.replace(at, word.size(), " ");
+            CArt art = WithWords(n, without);
+            CPictures plain;
+            AddScenePictures(art, plain);
+            double d = changed(images[static_cast<size_t>(n - kFirstStoryScene)],
+                               Draw(plain, Entry(n)), 160, 96, 480, 384);
+            EXPECT_GT(d, 0.03) << Entry(n) << " without '" << s << "' changes only " << d;
+        }
+    }
 }

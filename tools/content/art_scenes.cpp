@@ -38,9 +38,9 @@ const CVocabulary& IllustrationWords() {
         "pyramid open "
         // things, and where the castle stands
         "castle big left right siege ruins town village bridge camp army battle fire travellers "
-        "dragon "
+        "dragon gate shrine burning lair aftermath pyre grave ship "
         // indoors (a hall is the default)
-        "interior hall throne temple tent dungeon "
+        "interior hall throne temple tent dungeon court wedding "
         // a 640 x 960 picture that the script scene scrolls
         "tall");
     return kWords;
@@ -1112,6 +1112,321 @@ void Hall(CCanvas& c, const CWords& w, const CLight& l, double x, double y, doub
     if (l.night) c.FillRect(x, y, W, H, {0.05, 0.08, 0.25, 0.2});
 }
 
+// A blaze: tongues of flame in four layers from deep red to white-hot, leaning with the wind.
+void Flames(CCanvas& c, double x, double base, double w, double h, double lean, CRng& rng) {
+    cairo_t* cr = c.cr();
+    c.RadialGlow(x, base - h * 0.4, std::max(w, h) * 1.5, {1, 0.5, 0.15, 0.45}, {1, 0.3, 0.1, 0});
+    static const char* const kLayers[] = {"#a82808", "#e0601a", "#ffa830", "#fff0b0"};
+    for (int layer = 0; layer < 4; ++layer) {
+        double lw = w * (1 - layer * 0.2), lh = h * (1 - layer * 0.24);
+        int tongues = 2 + rng.Int(3);
+        double left = x - lw / 2, step = lw / tongues;
+        cairo_move_to(cr, left, base);
+        for (int t = 0; t < tongues; ++t) {
+            double a = left + step * t, b = a + step;
+            double tip = lh * rng.Range(0.55, 1.0), tx = (a + b) / 2 + lean * tip * 0.4;
+            cairo_curve_to(cr, a, base - tip * 0.45, tx - step * 0.25, base - tip * 0.75, tx,
+                           base - tip);
+            cairo_curve_to(cr, tx + step * 0.1, base - tip * 0.7, b, base - tip * 0.4, b,
+                           base - lh * 0.12);
+        }
+        cairo_line_to(cr, x + lw / 2, base);
+        cairo_close_path(cr);
+        c.Colour(Hex(kLayers[layer]));
+        cairo_fill(cr);
+    }
+}
+
+// One of the fallen, lying on the ground, with the spear or sword dropped beside him.
+void Fallen(CCanvas& c, double x, double ground, double h, C col, CRng& rng) {
+    cairo_t* cr = c.cr();
+    double dir = rng.Chance(0.5) ? 1 : -1;
+    cairo_save(cr);
+    cairo_translate(cr, x, ground - h * 0.07);
+    cairo_rotate(cr, rng.Range(-0.12, 0.12));
+    cairo_scale(cr, h * 0.42, h * 0.085);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    c.Colour(col);
+    cairo_fill(cr);
+    cairo_arc(cr, x + dir * h * 0.46, ground - h * 0.09, h * 0.085, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_move_to(cr, x + dir * h * 0.2, ground - h * 0.1);  // an arm flung out
+    cairo_line_to(cr, x + dir * h * rng.Range(0.3, 0.6), ground - h * rng.Range(0.12, 0.3));
+    cairo_move_to(cr, x - h * rng.Range(0.5, 0.8), ground - h * rng.Range(0.0, 0.05));
+    cairo_line_to(cr, x + h * rng.Range(0.2, 0.7), ground - h * rng.Range(0.02, 0.12));
+    cairo_set_line_width(cr, std::max(0.8, h * 0.035));
+    cairo_stroke(cr);
+}
+
+// A thick column of smoke: many soft puffs, swelling and drifting with the wind as it rises.
+void Billow(CCanvas& c, double x, double y, double h, double wind, C col, CRng& rng) {
+    cairo_t* cr = c.cr();
+    for (int i = 0; i < 44; ++i) {
+        double t = i / 43.0, r = h * (0.035 + 0.11 * t);
+        double px = x + wind * t * t * h / 60 + rng.Range(-0.6, 0.6) * r,
+               py = y - h * t + rng.Range(-0.3, 0.3) * r;
+        cairo_arc(cr, px, py, r, 0, 2 * M_PI);
+        C k = Mix(col, Shade(col, 1.6), rng.Range(0, 0.35));
+        c.Colour({k.r, k.g, k.b, 0.3 * (1 - t * 0.75)});
+        cairo_fill(cr);
+    }
+}
+
+// A white mourning streamer on a tall pole, hanging and stirring a little.
+void Streamer(CCanvas& c, double x, double ground, double h, C cloth, CRng& rng) {
+    cairo_t* cr = c.cr();
+    c.FillRect(x - 0.8, ground - h, 1.6, h, Hex("#2a1e14"));
+    c.FillRect(x - h * 0.08, ground - h, h * 0.16, std::max(1.0, h * 0.012), Hex("#2a1e14"));
+    double sway = rng.Range(-0.08, 0.08) * h, w = h * 0.12;
+    cairo_move_to(cr, x - w / 2, ground - h);
+    cairo_curve_to(cr, x - w / 2 + sway, ground - h * 0.8, x - w / 2 - sway, ground - h * 0.6,
+                   x - w / 2 + sway * 1.5, ground - h * 0.42);
+    cairo_line_to(cr, x + sway * 1.5, ground - h * 0.36);
+    cairo_line_to(cr, x + w / 2 + sway * 1.5, ground - h * 0.42);
+    cairo_curve_to(cr, x + w / 2 - sway, ground - h * 0.6, x + w / 2 + sway, ground - h * 0.8,
+                   x + w / 2, ground - h);
+    cairo_close_path(cr);
+    c.Colour(cloth);
+    cairo_fill(cr);
+    cairo_move_to(cr, x, ground - h);  // a fold down its middle
+    cairo_curve_to(cr, x + sway, ground - h * 0.8, x - sway, ground - h * 0.6, x + sway * 1.5,
+                   ground - h * 0.38);
+    c.Colour({0, 0, 0, 0.15});
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+// A hanging paper lantern: a red globe with gold caps and a tassel, glowing.
+void Lantern(CCanvas& c, double x, double y, double s, bool lit) {
+    cairo_t* cr = c.cr();
+    if (lit) c.RadialGlow(x, y, s * 3.2, {1, 0.55, 0.25, 0.35}, {1, 0.4, 0.2, 0});
+    c.FillRect(x - 0.6, y - s * 2.2, 1.2, s * 1.4, Hex("#2a1a10"));
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, s * 0.8, s);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_pattern_t* p = cairo_pattern_create_radial(x - s * 0.2, y - s * 0.2, 0, x, y, s);
+    cairo_pattern_add_color_stop_rgb(p, 0, 1, lit ? 0.75 : 0.45, lit ? 0.45 : 0.3);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.62, 0.06, 0.05);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    for (double ry : {-0.45, 0.0, 0.45})  // the ribs
+        c.FillRect(x - s * 0.8 * std::sqrt(1 - ry * ry), y + ry * s,
+                   s * 1.6 * std::sqrt(1 - ry * ry), std::max(0.6, s * 0.05),
+                   {0.4, 0.05, 0.03, 0.5});
+    c.FillRect(x - s * 0.45, y - s * 1.08, s * 0.9, s * 0.2, pal::kGold);
+    c.FillRect(x - s * 0.45, y + s * 0.9, s * 0.9, s * 0.2, pal::kGold);
+    c.FillRect(x - s * 0.08, y + s * 1.1, s * 0.16, s * 0.7, Hex("#c01810"));
+}
+
+// The throne room of a court: a stepped dais, a high seat under a canopy, the realm's great
+// banner behind it and the guard lining the carpet, over the hall.
+void Court(CCanvas& c, const CLight& l, double x, double y, double W, double H,
+           std::uint32_t seed) {
+    cairo_t* cr = c.cr();
+    CRng rng(seed);
+    const double vx = x + W * rng.Range(0.42, 0.58);  // the hall's own vanishing column
+    const double backT = y + H * 0.18, backB = y + H * 0.62;
+    const double dim = l.night ? 0.6 : 1;
+    rng = CRng(seed ^ 0xc0a7u);
+    // The great banner behind the seat, and two lesser ones beside it.
+    for (int i = -1; i <= 1; ++i) {
+        double bw = W * (i == 0 ? 0.12 : 0.06), bx = vx + i * W * 0.13;
+        double bt = backT - H * (i == 0 ? 0.1 : 0.02), bh = (backB - bt) * (i == 0 ? 0.78 : 0.7);
+        C bc = Shade(i == 0 ? Hex("#9a1a12") : Hex("#1a3a6a"), dim);
+        c.VGradient(bx - bw / 2, bt, bw, bh, Shade(bc, 1.2), Shade(bc, 0.7));
+        cairo_move_to(cr, bx - bw / 2, bt + bh);
+        cairo_line_to(cr, bx, bt + bh + bw * 0.35);
+        cairo_line_to(cr, bx + bw / 2, bt + bh);
+        cairo_close_path(cr);
+        c.Colour(Shade(bc, 0.7));
+        cairo_fill(cr);
+        c.FillRect(bx - bw / 2 - 3, bt - 3, bw + 6, 4, pal::kGoldDark);
+        c.FillRect(bx - bw / 2, bt + bh - 3, bw, 3, pal::kGold);
+        c.Cloud(bx, bt + bh * 0.35, bw * 0.3, 0);
+        if (i == 0) c.Cloud(bx, bt + bh * 0.62, bw * 0.22, M_PI);
+    }
+    // The dais: three steps, each wider and nearer.
+    for (int s = 0; s < 3; ++s) {
+        double sw = W * (0.2 + s * 0.06), sy = backB - H * 0.03 + s * H * 0.028;
+        c.VGradient(vx - sw / 2, sy, sw, H * 0.03, Shade(Hex("#5a3a24"), dim * 1.15),
+                    Shade(Hex("#2a1a10"), dim));
+        c.FillRect(vx - sw / 2, sy, sw, 1.5, Shade(pal::kGold, dim));
+    }
+    // The canopy over the seat, with its fringe.
+    double cw = W * 0.17, ct = backT + H * 0.04;
+    cairo_move_to(cr, vx - cw / 2, ct + H * 0.05);
+    cairo_curve_to(cr, vx - cw / 4, ct - H * 0.02, vx + cw / 4, ct - H * 0.02, vx + cw / 2,
+                   ct + H * 0.05);
+    cairo_line_to(cr, vx + cw / 2, ct + H * 0.08);
+    for (int i = 6; i >= 0; --i) {
+        double fx = vx - cw / 2 + cw * i / 6.0;
+        cairo_line_to(cr, fx + cw / 12, ct + H * 0.1);
+        cairo_line_to(cr, fx, ct + H * 0.08);
+    }
+    cairo_close_path(cr);
+    c.Colour(Shade(Hex("#b02418"), dim));
+    cairo_fill_preserve(cr);
+    c.Colour(Shade(pal::kGold, dim));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    for (double s : {-1.0, 1.0}) {  // curtains drawn aside
+        cairo_move_to(cr, vx + s * cw / 2, ct + H * 0.08);
+        cairo_curve_to(cr, vx + s * cw * 0.42, ct + H * 0.2, vx + s * cw * 0.6, ct + H * 0.3,
+                       vx + s * cw * 0.55, backB - H * 0.03);
+        cairo_line_to(cr, vx + s * cw * 0.66, backB - H * 0.03);
+        cairo_line_to(cr, vx + s * cw * 0.6, ct + H * 0.06);
+        cairo_close_path(cr);
+        c.Colour(Shade(Hex("#8a140e"), dim));
+        cairo_fill(cr);
+    }
+    // The seat: a high back of gold, its arms and a red cushion.
+    double sw = W * 0.075, sb = backB - H * 0.03, st = sb - H * 0.2;
+    cairo_move_to(cr, vx - sw / 2, sb);
+    cairo_line_to(cr, vx - sw / 2, st + sw * 0.3);
+    cairo_curve_to(cr, vx - sw / 2, st - sw * 0.1, vx - sw * 0.15, st - sw * 0.2, vx,
+                   st - sw * 0.45);
+    cairo_curve_to(cr, vx + sw * 0.15, st - sw * 0.2, vx + sw / 2, st - sw * 0.1, vx + sw / 2,
+                   st + sw * 0.3);
+    cairo_line_to(cr, vx + sw / 2, sb);
+    cairo_close_path(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(vx - sw / 2, 0, vx + sw / 2, 0);
+    C g1 = Shade(Hex("#f4d070"), dim), g2 = Shade(Hex("#7a5418"), dim);
+    cairo_pattern_add_color_stop_rgb(p, 0, g1.r, g1.g, g1.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, g2.r, g2.g, g2.b);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    c.FillRect(vx - sw * 0.32, st + sw * 0.2, sw * 0.64, sb - st - sw * 0.5,
+               Shade(Hex("#8a1010"), dim));
+    c.FillRect(vx - sw * 0.8, sb - H * 0.07, sw * 0.3, H * 0.07, g2);
+    c.FillRect(vx + sw * 0.5, sb - H * 0.07, sw * 0.3, H * 0.07, g2);
+    c.FillRect(vx - sw * 0.85, sb - H * 0.075, sw * 1.7, 3, g1);
+    c.RadialGlow(vx, st + sw * 0.1, sw * 0.9, {1, 0.9, 0.5, l.night ? 0.2 : 0.3}, {1, 0.9, 0.5, 0});
+    // The guard lines the carpet, spears upright, nearer men taller.
+    C guard = l.night ? Hex("#0a0810") : Hex("#1a1014");
+    for (int i = 0; i < 4; ++i) {
+        double t = 0.1 + i * 0.17;
+        double gy = backB + (y + H - backB) * t, gh = H * (0.1 + 0.22 * t);
+        for (double s : {-1.0, 1.0})
+            Person(c, vx + s * (W * 0.07 + W * 0.22 * t), gy, gh, guard, 2, rng);
+    }
+    // One who kneels before the seat.
+    double ky = backB + H * 0.1, kh = H * 0.12;
+    cairo_arc(cr, vx, ky - kh * 0.62, kh * 0.1, 0, 2 * M_PI);
+    c.Colour(guard);
+    cairo_fill(cr);
+    cairo_move_to(cr, vx - kh * 0.16, ky - kh * 0.52);
+    cairo_line_to(cr, vx + kh * 0.16, ky - kh * 0.52);
+    cairo_line_to(cr, vx + kh * 0.3, ky);
+    cairo_line_to(cr, vx - kh * 0.3, ky);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+// A wedding in the hall: red cloth swagged from the beams, rows of lanterns, the tall red
+// candles of the altar, the couple in red on the carpet and the guests on either side.
+void Wedding(CCanvas& c, const CLight& l, double x, double y, double W, double H,
+             std::uint32_t seed) {
+    cairo_t* cr = c.cr();
+    CRng rng(seed);
+    const double vx = x + W * rng.Range(0.42, 0.58);
+    const double backB = y + H * 0.62;
+    rng = CRng(seed ^ 0x3ed1u);
+    c.FillRect(x, y, W, H, {1, 0.45, 0.3, 0.08});  // the warm light of a feast
+    // Swags of red cloth, two rows, the nearer deeper.
+    for (int row = 0; row < 2; ++row) {
+        double top = y + H * (0.02 + row * 0.07), sag = H * (0.05 + row * 0.04);
+        int n = row == 0 ? 6 : 4;
+        for (int i = 0; i < n; ++i) {
+            double a = x + W * i / n, b = x + W * (i + 1) / n;
+            cairo_move_to(cr, a, top);
+            cairo_curve_to(cr, a + (b - a) * 0.3, top + sag * 1.4, b - (b - a) * 0.3,
+                           top + sag * 1.4, b, top);
+            cairo_curve_to(cr, b - (b - a) * 0.3, top + sag * 0.8, a + (b - a) * 0.3,
+                           top + sag * 0.8, a, top);
+            cairo_close_path(cr);
+            c.Colour(row == 0 ? Hex("#a81810") : Hex("#c82a18"));
+            cairo_fill_preserve(cr);
+            c.Colour(pal::kGold);
+            cairo_set_line_width(cr, 1);
+            cairo_stroke(cr);
+            // A gold knot where two swags meet, and a ribbon falling from it.
+            cairo_arc(cr, b, top + 2, H * 0.012 * (row + 1), 0, 2 * M_PI);
+            c.Colour(pal::kGold);
+            cairo_fill(cr);
+            c.FillRect(b - 1.5, top, 3, sag * 1.6, Hex("#d83020"));
+        }
+    }
+    // Lanterns in two rows, the nearer larger.
+    for (int row = 0; row < 2; ++row) {
+        int n = row == 0 ? 7 : 4;
+        double ly = y + H * (0.24 + row * 0.05), s = H * (0.022 + row * 0.02);
+        for (int i = 0; i < n; ++i) {
+            double lx = x + W * (i + 0.5) / n + rng.Range(-4, 4);
+            if (row == 1 && std::fabs(lx - vx) < W * 0.15) continue;
+            Lantern(c, lx, ly + rng.Range(-4, 4), s, true);
+        }
+    }
+    // The altar at the back: a table in red cloth, two tall candles and their flames.
+    double ay = backB - H * 0.01;
+    c.FillRect(vx - W * 0.09, ay - H * 0.05, W * 0.18, H * 0.05, Hex("#a01810"));
+    c.FillRect(vx - W * 0.09, ay - H * 0.05, W * 0.18, 2, pal::kGold);
+    for (double s : {-1.0, 1.0}) {
+        double cx = vx + s * W * 0.065;
+        c.VGradient(cx - 3, ay - H * 0.13, 6, H * 0.08, Hex("#e83020"), Hex("#901008"));
+        Fire(c, cx, ay - H * 0.13, 4);
+    }
+    cairo_arc(cr, vx, ay - H * 0.075, H * 0.018, 0, 2 * M_PI);  // a dish of fruit
+    c.Colour(Hex("#e8a030"));
+    cairo_fill(cr);
+    // The couple, hand in hand, bowing to the altar: the groom in a dark red robe and hat,
+    // the bride in scarlet under her veil.
+    double cy = backB + H * 0.2, ch = H * 0.22;
+    Person(c, vx - ch * 0.16, cy, ch, Hex("#7a1410"), 0, rng);
+    c.FillRect(vx - ch * 0.16 - ch * 0.1, cy - ch * 0.99, ch * 0.2, ch * 0.05, Hex("#1a0a08"));
+    Person(c, vx + ch * 0.16, cy, ch * 0.94, Hex("#d82418"), 0, rng);
+    cairo_move_to(cr, vx + ch * 0.16 - ch * 0.1, cy - ch * 0.94);  // the veil
+    cairo_curve_to(cr, vx + ch * 0.16, cy - ch * 1.02, vx + ch * 0.2, cy - ch * 0.96,
+                   vx + ch * 0.28, cy - ch * 0.5);
+    cairo_line_to(cr, vx + ch * 0.06, cy - ch * 0.6);
+    cairo_close_path(cr);
+    c.Colour(Hex("#ff4a30", 0.85));
+    cairo_fill(cr);
+    cairo_arc(cr, vx + ch * 0.16, cy - ch * 0.93, ch * 0.05, 0, 2 * M_PI);  // her gold crown
+    c.Colour(pal::kGold);
+    cairo_fill(cr);
+    cairo_move_to(cr, vx - ch * 0.06, cy - ch * 0.6);  // the red silk that joins their hands
+    cairo_curve_to(cr, vx - ch * 0.02, cy - ch * 0.48, vx + ch * 0.02, cy - ch * 0.48,
+                   vx + ch * 0.06, cy - ch * 0.6);
+    c.Colour(Hex("#ff3020"));
+    cairo_set_line_width(cr, std::max(1.5, ch * 0.025));
+    cairo_stroke(cr);
+    // Guests on both sides, and petals in the air.
+    C guest = Hex("#24100c");
+    for (int i = 0; i < 10; ++i) {
+        double t = rng.Range(0.2, 0.9), s = i % 2 ? 1 : -1;
+        double gy = backB + (y + H - backB) * t, gh = H * (0.1 + 0.3 * t);
+        Person(c, vx + s * (W * 0.16 + W * 0.28 * t), gy, gh, Mix(guest, Hex("#6a2018"), 1 - t), 0,
+               rng);
+    }
+    for (int i = 0; i < 90; ++i) {
+        double px = x + W * rng.Uniform(), py = y + H * rng.Range(0.1, 0.95), r = rng.Range(1, 2.4);
+        cairo_save(cr);
+        cairo_translate(cr, px, py);
+        cairo_rotate(cr, rng.Range(0, M_PI));
+        cairo_scale(cr, r * 1.6, r);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        c.Colour(rng.Chance(0.5) ? Hex("#ff6a6a", 0.8) : Hex("#ffc0c8", 0.8));
+        cairo_fill(cr);
+    }
+    if (l.night) c.FillRect(x, y, W, H, {0.05, 0.02, 0.1, 0.12});
+}
+
 // One script picture being painted: its words and light, where it lies on the canvas, the
 // lines its layers stand on and the one random stream they all draw from in turn. The layers
 // are painted far to near, one member each.
@@ -1144,7 +1459,15 @@ struct CIllustration {
     void Battle() const;        // fires, smoke and spears in the field
     void Travellers() const;    // a few people on the road
     void Dragon() const;        // a dragon in the sky
+    void Gate() const;          // the sealed gate of the abyss
+    void Shrine() const;        // a seal's altar with its dragon scale
+    void Burning() const;       // houses or trees on fire, smoke, people fleeing
+    void Lair() const;          // a cave in the rock, its hoard and its dragon
+    void Aftermath() const;     // the field after the battle: the fallen, broken spears, crows
+    void Pyre() const;          // a funeral pyre and its mourners
+    void Grave() const;         // a fresh grave, its stone and its mourners
     void Reflection() const;    // the water mirrors all of the above
+    void Voyage() const;        // a great ship near, under full sail
     void Foreground() const;    // dark rocks, grass or tree trunks framing the edges
     void Weather() const;       // rain and lightning, snow, fog
     void Atmosphere() const;    // haze at the horizon, the veil of the hour, vignette
@@ -1523,6 +1846,609 @@ void CIllustration::Dragon() const {
     }
 }
 
+void CIllustration::Gate() const {
+    if (w.Has("gate")) {
+        // Two pillars of black stone at the chasm's lip, a lintel and doors ajar on red light.
+        const double gx = x + W * 0.5, gb = ground + H * 0.08, gw = W * 0.3, gh = H * 0.5;
+        C stone = abyss ? Hex("#1c1418") : Mix(nearC, Hex("#101014"), 0.5);
+        if (l.night) stone = Shade(stone, 0.7);
+        const C face = Mix(stone, Hex("#6a5a60"), 0.3);  // the stone where the red light falls
+        c.RadialGlow(gx, gb - gh * 0.4, gw * 1.2, {1, 0.25, 0.1, 0.35}, {0.8, 0.1, 0.05, 0});
+        cairo_move_to(cr, gx - gw * 0.34, gb);  // the opening, blazing from within
+        cairo_line_to(cr, gx - gw * 0.34, gb - gh * 0.62);
+        cairo_arc(cr, gx, gb - gh * 0.62, gw * 0.34, M_PI, 2 * M_PI);
+        cairo_line_to(cr, gx + gw * 0.34, gb);
+        cairo_close_path(cr);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, gb - gh, 0, gb);
+        cairo_pattern_add_color_stop_rgb(p, 0, 0.5, 0.05, 0.05);
+        cairo_pattern_add_color_stop_rgb(p, 1, 1, 0.55, 0.2);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        for (double s : {-1.0, 1.0}) {  // the doors, each pushed a little open
+            double inner = gx + s * gw * 0.04, outer = gx + s * gw * 0.34;
+            cairo_move_to(cr, inner, gb);
+            cairo_line_to(cr, inner, gb - gh * 0.66);
+            cairo_line_to(cr, outer, gb - gh * 0.62 - gw * 0.34 * 0.7);
+            cairo_line_to(cr, outer, gb);
+            cairo_close_path(cr);
+            c.Colour(Mix(stone, Hex("#4a1a14"), 0.4));
+            cairo_fill(cr);
+            for (int k = 1; k < 5; ++k) {  // iron bands
+                double by = gb - gh * 0.62 * k / 5.0;
+                c.FillRect(std::min(inner, outer), by, std::fabs(outer - inner), 3, Hex("#3a2a2a"));
+            }
+        }
+        for (double s : {-1.0, 1.0}) {  // the pillars, lit red on their inner faces
+            double px = gx + s * gw * 0.45, pw = gw * 0.2;
+            c.VGradient(px - pw / 2, gb - gh, pw, gh, face, stone);
+            c.FillRect(s < 0 ? px + pw * 0.25 : px - pw / 2, gb - gh, pw * 0.25, gh,
+                       {1, 0.3, 0.1, 0.25});
+            for (int k = 0; k < 6; ++k)  // carved marks up the pillar
+                c.FillRect(px - pw * 0.15, gb - gh * (0.15 + k * 0.13), pw * 0.3, 2,
+                           {1, 0.35, 0.15, 0.6});
+        }
+        c.VGradient(gx - gw * 0.62, gb - gh - H * 0.05, gw * 1.24, H * 0.06, face, stone);
+        for (int k = 0; k < 2; ++k)  // chains hanging from the lintel
+            for (int j = 0; j < 9; ++j) {
+                double cx0 = gx + (k ? 1 : -1) * gw * 0.55, cy0 = gb - gh + j * H * 0.018;
+                cairo_arc(cr, cx0, cy0, H * 0.007, 0, 2 * M_PI);
+                c.Colour(Hex("#4a3a38"));
+                cairo_set_line_width(cr, 1.5);
+                cairo_stroke(cr);
+            }
+        // The seal: a ring of light across the doors, cracked through.
+        double sy = gb - gh * 0.5, sr = gw * 0.24;
+        c.RadialGlow(gx, sy, sr * 1.8, {1, 0.8, 0.4, 0.35}, {1, 0.5, 0.2, 0});
+        cairo_arc(cr, gx, sy, sr, 0, 2 * M_PI);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, gx, sy, sr * 0.72, 0, 2 * M_PI);
+        c.Colour(Hex("#ffd080", 0.85));
+        cairo_set_line_width(cr, 2.2);
+        cairo_stroke(cr);
+        for (int k = 0; k < 6; ++k) {  // the six scales' marks about the ring
+            double a = k * M_PI / 3 - M_PI / 2;
+            cairo_arc(cr, gx + std::cos(a) * sr * 0.86, sy + std::sin(a) * sr * 0.86, sr * 0.1, 0,
+                      2 * M_PI);
+            c.Colour(k < 2 ? Hex("#5a2a20") : Hex("#ffe0a0"));  // two already fallen dark
+            cairo_fill(cr);
+        }
+        double kx = gx + sr * 0.2, ky = sy - sr * 1.1;
+        cairo_move_to(cr, kx, ky);
+        for (int k = 0; k < 7; ++k) cairo_line_to(cr, kx += rng.Range(-8, 8), ky += sr * 0.33);
+        c.Colour({0.05, 0.01, 0.01, 0.9});
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        for (int i = 0; i < 5; ++i)  // figures at its foot, for its size
+            Person(c, gx + W * rng.Range(-0.25, 0.25), gb + H * rng.Range(0.04, 0.1), H * 0.04,
+                   {0.05, 0.02, 0.03, 1}, rng.Chance(0.5) ? 2 : 0, rng);
+    }
+}
+
+void CIllustration::Shrine() const {
+    if (w.Has("shrine")) {
+        // A stepped altar in a ring of standing stones, and above it one of the six dragons'
+        // scales, afloat in its own light.
+        static const char* const kScales[] = {"#e84a28", "#3a8ad8", "#3aa85a",
+                                              "#9a5ad8", "#e8f0f8", "#4a3a5a"};
+        C scale = Hex(kScales[rng.Int(6)]);
+        const double ax = x + W * rng.Range(0.42, 0.58), ab = ground + H * 0.2;
+        C stone = Mix(l.night ? Hex("#4a4a58") : Hex("#a8a090"), l.haze, 0.15);
+        for (int i = 0; i < 7; ++i) {  // the ring, the farther stones smaller
+            double a = M_PI * (1.1 + i * 0.8 / 6), r = W * 0.3;
+            double sx = ax + std::cos(a) * r, sy = ab - H * 0.06 + std::sin(a) * H * 0.05;
+            double sh = H * 0.12, sw = W * 0.025;
+            c.VGradient(sx - sw / 2, sy - sh, sw, sh, Shade(stone, 1.1), Shade(stone, 0.6));
+        }
+        c.RadialGlow(ax, ab - H * 0.25, W * 0.3, {scale.r, scale.g, scale.b, 0.35},
+                     {scale.r, scale.g, scale.b, 0});
+        cairo_move_to(cr, ax - W * 0.02, ab - H * 0.12);  // a beam to the sky
+        cairo_line_to(cr, ax + W * 0.02, ab - H * 0.12);
+        cairo_line_to(cr, ax + W * 0.05, y);
+        cairo_line_to(cr, ax - W * 0.05, y);
+        cairo_close_path(cr);
+        c.Colour({scale.r, scale.g, scale.b, 0.16});
+        cairo_fill(cr);
+        for (int s = 0; s < 3; ++s) {
+            double sw = W * (0.12 + s * 0.06), sy = ab - H * 0.09 + s * H * 0.03;
+            c.VGradient(ax - sw / 2, sy, sw, H * 0.03, Shade(stone, 1.2), Shade(stone, 0.7));
+        }
+        // The scale: a rounded shield shape with its ridges.
+        double sy = ab - H * 0.25, ss = H * 0.06;
+        cairo_move_to(cr, ax, sy - ss);
+        cairo_curve_to(cr, ax + ss * 0.9, sy - ss * 0.9, ax + ss * 0.8, sy + ss * 0.3, ax, sy + ss);
+        cairo_curve_to(cr, ax - ss * 0.8, sy + ss * 0.3, ax - ss * 0.9, sy - ss * 0.9, ax, sy - ss);
+        c.Colour(scale);
+        cairo_fill_preserve(cr);
+        c.Colour({1, 1, 1, 0.7});
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+        for (double k : {-0.35, 0.0, 0.35}) {
+            cairo_move_to(cr, ax + k * ss, sy - ss * 0.7);
+            cairo_line_to(cr, ax + k * ss * 0.5, sy + ss * 0.6);
+        }
+        c.Colour({1, 1, 1, 0.35});
+        cairo_stroke(cr);
+        for (int i = 0; i < 30; ++i)  // motes of light rising
+            c.FillRect(ax + W * rng.Range(-0.08, 0.08), sy + H * rng.Range(-0.3, 0.15), 1.5, 1.5,
+                       {Mix(scale, {1, 1, 1, 1}, 0.5).r, Mix(scale, {1, 1, 1, 1}, 0.5).g,
+                        Mix(scale, {1, 1, 1, 1}, 0.5).b, rng.Range(0.3, 0.9)});
+        // A keeper kneels at the foot of the steps.
+        Person(c, ax - W * 0.1, ab + H * 0.02, H * 0.09, {0.06, 0.05, 0.06, 1}, 2, rng);
+    }
+}
+
+void CIllustration::Burning() const {
+    if (w.Has("burning")) {
+        // The sky over the fire glows, the houses burn under columns of smoke, people flee.
+        c.VGradient(x, horizon - H * 0.35, W, H * 0.4, {1, 0.35, 0.1, 0}, {1, 0.4, 0.12, 0.4});
+        const bool houses = w.Has("village") || w.Has("town");
+        int n = houses ? 7 : 9;
+        for (int i = 0; i < n; ++i) {
+            double t = (i % 3) / 2.0;
+            double hx = x + W * (0.08 + 0.84 * (i + rng.Range(-0.3, 0.3)) / (n - 1)),
+                   hy = ground + H * (0.1 + 0.08 * t), hs = H * (0.05 + 0.035 * t);
+            double flame = hs * rng.Range(1.4, 2.6);
+            if (houses) {
+                C wallC = l.night ? Hex("#2a1c16") : Hex("#4a3428");
+                c.FillRect(hx - hs, hy - hs, hs * 2, hs, wallC);
+                c.FillRect(hx - hs * 0.6, hy - hs * 0.6, hs * 0.35, hs * 0.35, Hex("#ffb040"));
+                c.FillRect(hx + hs * 0.2, hy - hs * 0.7, hs * 0.3, hs * 0.7, Hex("#ff8a20"));
+                if (rng.Chance(0.35)) {  // a roof fallen in: bare beams
+                    cairo_move_to(cr, hx - hs * 1.1, hy - hs);
+                    cairo_line_to(cr, hx - hs * 0.2, hy - hs * 1.7);
+                    cairo_move_to(cr, hx + hs * 1.1, hy - hs);
+                    cairo_line_to(cr, hx + hs * 0.4, hy - hs * 1.5);
+                    c.Colour(Hex("#120806"));
+                    cairo_set_line_width(cr, std::max(1.5, hs * 0.12));
+                    cairo_stroke(cr);
+                } else {
+                    cairo_move_to(cr, hx - hs * 1.25, hy - hs);
+                    cairo_line_to(cr, hx - hs * 0.1, hy - hs * 1.8);
+                    cairo_line_to(cr, hx + hs * 1.25, hy - hs);
+                    c.Colour(Hex("#1a0e0a"));
+                    cairo_fill(cr);
+                }
+                Flames(c, hx, hy - hs * 1.1, hs * 2.2, flame, 0.4, rng);
+            } else {  // trees ablaze
+                Tree(c, hx, hy, hs * 2.4, Hex("#140a08"));
+                Flames(c, hx, hy - hs * 0.3, hs * 1.3, flame * 1.2, 0.3, rng);
+            }
+            if (i % 2 == 0)
+                Billow(c, hx, hy - hs - flame * 0.7, H * rng.Range(0.4, 0.6), rng.Range(40, 90),
+                       {0.12, 0.09, 0.09}, rng);
+        }
+        for (int i = 0; i < 120; ++i)  // embers
+            c.FillRect(x + W * rng.Uniform(), y + H * rng.Range(0.15, 0.85), 1.6, 1.6,
+                       {1, rng.Range(0.4, 0.85), 0.2, rng.Range(0.4, 1)});
+        // The ground lit red, and those who run from it.
+        c.VGradient(x, ground + H * 0.05, W, H * 0.2, {1, 0.4, 0.1, 0.3}, {1, 0.3, 0.1, 0});
+        for (int i = 0; i < 6; ++i)
+            Person(c, x + W * rng.Range(0.1, 0.9),
+                   std::min(y + H * 0.97, ground + H * rng.Range(0.22, 0.3)),
+                   H * rng.Range(0.08, 0.12), {0.05, 0.03, 0.03, 1}, 1, rng);
+    }
+}
+
+void CIllustration::Lair() const {
+    if (w.Has("lair")) {
+        // A wall of rock with a cave in it; the hoard glitters within, and the dragon lies
+        // across its gold with its head out in the light, one eye open.
+        static const char* const kHides[] = {"#5a1a14", "#1a3a4a", "#2a3a1a", "#3a2050"};
+        C hide = snow ? Hex("#c8d4e0") : Hex(kHides[rng.Int(4)]);
+        if (l.night) hide = Shade(hide, 0.6);
+        C rock = Mix(Shade(nearC, 0.9), Hex("#2a2420"), 0.5);
+        const double cx = x + W * rng.Range(0.42, 0.58), cb = y + H * 0.82;
+        const double cw = W * 0.46, ch = H * 0.44;
+        cairo_move_to(cr, x, y + H);  // the rock face
+        cairo_line_to(cr, x, cb - ch * 1.25);
+        for (double px = 0; px <= W; px += 8)
+            cairo_line_to(cr, x + px,
+                          cb - ch * (1.25 + 0.35 * FractalNoise(px / 90, 2.1, seed + 77, 4) -
+                                     0.25 * std::sin(px / W * M_PI)));
+        cairo_line_to(cr, x + W, y + H);
+        cairo_close_path(cr);
+        c.Colour(rock);
+        cairo_fill_preserve(cr);
+        cairo_save(cr);
+        cairo_clip(cr);
+        c.VGradient(x, cb - ch * 1.7, W, ch * 0.5, {l.sun.r, l.sun.g, l.sun.b, 0.18},
+                    {l.sun.r, l.sun.g, l.sun.b, 0});
+        c.Grain(x, y, W, H, 0.25, seed + 78, 14, 6);
+        cairo_restore(cr);
+        auto mouth = [&]() {
+            cairo_move_to(cr, cx - cw / 2, cb);
+            cairo_curve_to(cr, cx - cw / 2, cb - ch * 0.9, cx - cw * 0.2, cb - ch, cx, cb - ch);
+            cairo_curve_to(cr, cx + cw * 0.25, cb - ch, cx + cw / 2, cb - ch * 0.85, cx + cw / 2,
+                           cb);
+            cairo_close_path(cr);
+        };
+        mouth();
+        cairo_pattern_t* p = cairo_pattern_create_radial(cx, cb, 0, cx, cb, cw * 0.6);
+        cairo_pattern_add_color_stop_rgb(p, 0, 0.35, 0.22, 0.08);
+        cairo_pattern_add_color_stop_rgb(p, 1, 0.03, 0.02, 0.02);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        cairo_save(cr);
+        mouth();
+        cairo_clip(cr);
+        // The hoard: a mound of gold, cups and coins catching the light.
+        cairo_move_to(cr, cx - cw * 0.5, cb);
+        cairo_curve_to(cr, cx - cw * 0.3, cb - ch * 0.3, cx + cw * 0.2, cb - ch * 0.35,
+                       cx + cw * 0.5, cb - ch * 0.05);
+        cairo_line_to(cr, cx + cw * 0.5, cb);
+        cairo_close_path(cr);
+        c.Colour(Hex("#a87a20"));
+        cairo_fill(cr);
+        for (int i = 0; i < 160; ++i) {
+            double gx = cx + cw * rng.Range(-0.45, 0.45), gy = cb - ch * rng.Range(0, 0.26);
+            c.FillRect(gx, gy, 2, 1.5, rng.Chance(0.3) ? Hex("#fff0a0") : Hex("#e0b040"));
+        }
+        // The coiled body lying over the gold, and a folded wing above it.
+        for (int i = 0; i < 26; ++i) {
+            double t = i / 25.0, bx = cx + cw * (0.3 - 0.65 * t),
+                   by = cb - ch * (0.22 + 0.12 * std::sin(t * M_PI * 1.5)),
+                   r = ch * (0.16 - 0.1 * t);
+            cairo_arc(cr, bx, by, r, 0, 2 * M_PI);
+            c.Colour(Shade(hide, 0.75));
+            cairo_fill(cr);
+            cairo_arc(cr, bx - r * 0.2, by - r * 0.35, r * 0.55, 0, 2 * M_PI);
+            c.Colour({1, 1, 1, 0.06});
+            cairo_fill(cr);
+        }
+        // The folded wing: a membrane hung between its finger bones, its edge scalloped.
+        const double wx = cx + cw * 0.02, wy = cb - ch * 0.36, tipX = cx + cw * 0.24,
+                     tipY = cb - ch * 0.74;
+        cairo_move_to(cr, wx, wy);
+        cairo_line_to(cr, tipX, tipY);
+        for (int k = 0; k < 4; ++k) {
+            double ex = tipX + cw * (0.05 + 0.035 * k), ey = tipY + ch * (0.18 + 0.14 * k);
+            double px = (tipX + ex) / 2 - cw * 0.03, py = (tipY + ey) / 2;
+            cairo_line_to(cr, ex, ey);
+            if (k < 3)
+                cairo_curve_to(cr, px, py + ch * 0.08, ex - cw * 0.04, ey, ex - cw * 0.02,
+                               ey + ch * 0.02);
+        }
+        cairo_line_to(cr, wx + cw * 0.14, wy + ch * 0.04);
+        cairo_close_path(cr);
+        c.Colour(Shade(hide, 0.6));
+        cairo_fill(cr);
+        for (int k = 0; k < 4; ++k) {  // the bones
+            cairo_move_to(cr, tipX, tipY);
+            cairo_line_to(cr, tipX + cw * (0.05 + 0.035 * k), tipY + ch * (0.18 + 0.14 * k));
+        }
+        cairo_move_to(cr, wx, wy);
+        cairo_line_to(cr, tipX, tipY);
+        c.Colour(Shade(hide, 0.4));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        // The neck reaches out of the cave; the head rests on the threshold.
+        double hx = cx - cw * 0.42, hy = cb - ch * 0.08, hs = ch * 0.22;
+        for (int i = 0; i < 18; ++i) {
+            double t = i / 17.0;
+            double nx = cx - cw * (0.15 + 0.22 * t), ny = cb - ch * (0.3 - 0.22 * t * t);
+            cairo_arc(cr, nx, ny, hs * (0.42 - 0.12 * t), 0, 2 * M_PI);
+            c.Colour(hide);
+            cairo_fill(cr);
+        }
+        cairo_move_to(cr, hx + hs * 0.5, hy - hs * 0.45);
+        cairo_curve_to(cr, hx, hy - hs * 0.6, hx - hs * 0.7, hy - hs * 0.35, hx - hs * 1.2,
+                       hy - hs * 0.1);
+        cairo_line_to(cr, hx - hs * 1.25, hy + hs * 0.12);
+        cairo_curve_to(cr, hx - hs * 0.6, hy + hs * 0.25, hx, hy + hs * 0.3, hx + hs * 0.5,
+                       hy + hs * 0.2);
+        cairo_close_path(cr);
+        c.Colour(hide);
+        cairo_fill(cr);
+        for (double k : {0.0, 0.25}) {  // horns swept back
+            cairo_move_to(cr, hx + hs * (0.1 + k), hy - hs * 0.45);
+            cairo_curve_to(cr, hx + hs * (0.4 + k), hy - hs * 0.8, hx + hs * (0.7 + k),
+                           hy - hs * 0.85, hx + hs * (0.95 + k), hy - hs * 0.8);
+            cairo_line_to(cr, hx + hs * (0.3 + k), hy - hs * 0.35);
+            cairo_close_path(cr);
+            c.Colour(Hex("#d8ccb0"));
+            cairo_fill(cr);
+        }
+        c.RadialGlow(hx - hs * 0.2, hy - hs * 0.22, hs * 0.5, {1, 0.8, 0.2, 0.8}, {1, 0.5, 0.1, 0});
+        cairo_arc(cr, hx - hs * 0.2, hy - hs * 0.22, hs * 0.08, 0, 2 * M_PI);  // the open eye
+        c.Colour(Hex("#fff060"));
+        cairo_fill(cr);
+        c.FillRect(hx - hs * 0.21, hy - hs * 0.3, hs * 0.025, hs * 0.16, Hex("#201000"));
+        Smoke(c, hx - hs * 1.2, hy - hs * 0.05, H * 0.18, -30, {0.5, 0.48, 0.45}, rng);
+        // Bones of those who came for the gold.
+        for (int i = 0; i < 9; ++i) {
+            double bx = x + W * rng.Range(0.1, 0.9), by = y + H * rng.Range(0.86, 0.97);
+            if (rng.Chance(0.3)) {
+                cairo_arc(cr, bx, by - 3, 4, 0, 2 * M_PI);  // a skull
+            } else {
+                double a = rng.Range(0, M_PI), len = rng.Range(8, 18);
+                cairo_move_to(cr, bx, by);
+                cairo_line_to(cr, bx + std::cos(a) * len, by - std::sin(a) * len * 0.3);
+                c.Colour(Hex("#cfc4a8"));
+                cairo_set_line_width(cr, 2);
+                cairo_stroke(cr);
+                continue;
+            }
+            c.Colour(Hex("#cfc4a8"));
+            cairo_fill(cr);
+        }
+    }
+}
+
+void CIllustration::Aftermath() const {
+    if (w.Has("aftermath")) {
+        // The field when the fighting is done: the fallen where they fell, spears and arrows
+        // standing in the earth, a torn banner, the smoke of the last fires and the crows.
+        C body = l.night ? Hex("#06070c") : Hex("#1a120e");
+        C earth = Mix(Hex("#4a3424"), l.haze, l.night ? 0.5 : 0.2);
+        c.VGradient(x, ground, W, y + H - ground, {earth.r, earth.g, earth.b, 0.25},
+                    {earth.r, earth.g, earth.b, 0.45});
+        for (int i = 0; i < 26; ++i) {  // the ground churned to mud
+            double t = rng.Uniform(), ex = x + W * rng.Uniform(),
+                   ey = ground + H * (0.05 + 0.35 * t);
+            cairo_save(cr);
+            cairo_translate(cr, ex, ey);
+            cairo_scale(cr, W * (0.06 + 0.12 * t), H * (0.01 + 0.03 * t));
+            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+            cairo_restore(cr);
+            c.Colour({earth.r, earth.g, earth.b, 0.5});
+            cairo_fill(cr);
+        }
+        for (int i = 0; i < 30; ++i) {
+            double t = rng.Uniform();
+            double fy = ground + H * (0.08 + 0.32 * t), fh = H * (0.06 + 0.18 * t);
+            Fallen(c, x + W * rng.Uniform(), fy, fh, Mix(Mix(l.haze, body, 0.6), body, t), rng);
+        }
+        for (int i = 0; i < 40; ++i) {
+            double t = rng.Uniform();
+            double sx = x + W * rng.Uniform(), sy = ground + H * (0.08 + 0.32 * t);
+            double len = H * (0.03 + 0.1 * t);
+            cairo_move_to(cr, sx, sy);
+            cairo_line_to(cr, sx + rng.Range(-0.5, 0.5) * len, sy - len);
+            c.Colour(Mix(Mix(l.haze, body, 0.5), body, t));
+            cairo_set_line_width(cr, 0.8 + t * 1.2);
+            cairo_stroke(cr);
+        }
+        for (int i = 0; i < 3; ++i) {  // banners leaning, their cloth torn
+            double bx = x + W * rng.Range(0.15, 0.85), by = ground + H * rng.Range(0.12, 0.3);
+            double bh = H * rng.Range(0.14, 0.24), lean = rng.Range(-0.35, 0.35);
+            double tx = bx + lean * bh, ty = by - bh;
+            cairo_move_to(cr, bx, by);
+            cairo_line_to(cr, tx, ty);
+            c.Colour(body);
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+            cairo_move_to(cr, tx, ty);
+            cairo_line_to(cr, tx + bh * 0.3, ty + bh * 0.05);
+            cairo_line_to(cr, tx + bh * 0.22, ty + bh * 0.14);
+            cairo_line_to(cr, tx + bh * 0.28, ty + bh * 0.22);
+            cairo_line_to(cr, tx + lean * bh * -0.3, ty + bh * 0.3);
+            cairo_close_path(cr);
+            c.Colour(Shade(i % 2 ? pal::kCinnabar : Hex("#2a4a8a"), 0.7));
+            cairo_fill(cr);
+        }
+        for (int i = 0; i < 3; ++i)
+            Billow(c, x + W * rng.Range(0.1, 0.9), ground + H * rng.Range(0.05, 0.12),
+                   H * rng.Range(0.25, 0.4), rng.Range(20, 50), {0.3, 0.28, 0.26}, rng);
+        Birds(c, x, y, W, H * 0.8, {0.05, 0.04, 0.04, 1}, rng);
+        Birds(c, x, y, W, H * 0.8, {0.05, 0.04, 0.04, 1}, rng);
+        // One still standing, looking over it.
+        Person(c, x + W * rng.Range(0.6, 0.8), y + H * 0.93, H * 0.2, {0.04, 0.03, 0.03, 1}, 2,
+               rng);
+    }
+}
+
+void CIllustration::Pyre() const {
+    if (w.Has("pyre")) {
+        // The pyre of logs with the shrouded dead on it, burning; the mourners stand about it
+        // under white streamers.
+        const double px = x + W * rng.Range(0.42, 0.58), pb = ground + H * 0.2, pw = W * 0.2;
+        for (double s : {-1.0, 1.0})
+            for (int i = 0; i < 3; ++i)
+                Streamer(c, px + s * W * (0.2 + i * 0.11), pb - H * 0.02 * i, H * (0.32 - i * 0.04),
+                         Mix(Hex("#f0ece0"), l.haze, 0.2), rng);
+        for (int row = 0; row < 5; ++row) {  // the logs, crossed
+            double ry = pb - row * H * 0.022, rw = pw * (1 - row * 0.1);
+            c.VGradient(px - rw / 2, ry - H * 0.02, rw, H * 0.02, Hex("#6a4a2a"), Hex("#2a1a0c"));
+            for (int k = 0; k < 8; ++k)
+                cairo_arc(cr, px - rw / 2 + rw * (k + 0.5) / 8, ry - H * 0.01, H * 0.007, 0,
+                          2 * M_PI);
+            c.Colour(Hex("#8a6a40"));
+            cairo_fill(cr);
+        }
+        double by = pb - H * 0.12;
+        cairo_save(cr);  // the shrouded dead
+        cairo_translate(cr, px, by);
+        cairo_scale(cr, pw * 0.34, H * 0.016);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        c.Colour(Hex("#ece4d0"));
+        cairo_fill(cr);
+        Flames(c, px - pw * 0.3, pb - H * 0.04, pw * 0.4, H * 0.26, 0.2, rng);
+        Flames(c, px + pw * 0.32, pb - H * 0.03, pw * 0.35, H * 0.2, 0.2, rng);
+        Flames(c, px, pb - H * 0.1, pw * 0.3, H * 0.12, 0.1, rng);
+        Billow(c, px, by - H * 0.2, H * 0.5, 30, {0.3, 0.28, 0.3}, rng);
+        for (int i = 0; i < 50; ++i)
+            c.FillRect(px + W * rng.Range(-0.12, 0.2), y + H * rng.Range(0.15, 0.6), 1.5, 1.5,
+                       {1, rng.Range(0.5, 0.9), 0.3, rng.Range(0.4, 1)});
+        // The mourners, heads bowed, in an arc before the fire.
+        C dark = Hex("#0a0808");
+        for (int i = 0; i < 14; ++i) {
+            double a = M_PI * (0.12 + 0.76 * i / 13.0);
+            double mx = px - std::cos(a) * W * 0.34, my = pb + std::sin(a) * H * 0.2;
+            double t = (my - pb) / (H * 0.2);
+            Person(c, mx, my, H * (0.08 + 0.08 * t), Mix(Shade(nearC, 0.6), dark, t),
+                   i % 4 == 1 ? 2 : 0, rng);
+        }
+    }
+}
+
+void CIllustration::Grave() const {
+    if (w.Has("grave")) {
+        // A fresh mound with its stone, a sword planted before it and flowers laid down; the
+        // mourners stand apart, and incense rises.
+        const double gx = x + W * rng.Range(0.4, 0.6), gb = ground + H * 0.22;
+        C earth = Mix(Hex("#4a3a2a"), nearC, 0.3);
+        if (l.night) earth = Shade(earth, 0.5);
+        cairo_save(cr);
+        cairo_translate(cr, gx, gb);
+        cairo_scale(cr, W * 0.14, H * 0.06);
+        cairo_arc(cr, 0, 0, 1, M_PI, 2 * M_PI);
+        cairo_restore(cr);
+        c.Colour(earth);
+        cairo_fill(cr);
+        C stone = Mix(l.night ? Hex("#5a5a66") : Hex("#b0aaa0"), l.sun, l.dusk ? 0.2 : 0);
+        double sw = W * 0.06, sh = H * 0.17, sx = gx, st = gb - H * 0.05 - sh;
+        cairo_move_to(cr, sx - sw / 2, st + sh);
+        cairo_line_to(cr, sx - sw / 2, st + sw * 0.3);
+        cairo_curve_to(cr, sx - sw / 2, st, sx + sw / 2, st, sx + sw / 2, st + sw * 0.3);
+        cairo_line_to(cr, sx + sw / 2, st + sh);
+        cairo_close_path(cr);
+        c.Colour(stone);
+        cairo_fill(cr);
+        c.FillRect(sx + sw * 0.15, st + sw * 0.2, sw * 0.35, sh - sw * 0.2, {0, 0, 0, 0.22});
+        for (int k = 0; k < 5; ++k)  // the carved name, too far to read
+            c.FillRect(sx - sw * 0.08, st + sh * (0.25 + k * 0.12), sw * 0.16, sh * 0.06,
+                       Shade(stone, 0.55));
+        c.FillRect(gx + W * 0.07, gb - H * 0.17, 2.5, H * 0.14, Hex("#c8c8d0"));  // the sword
+        c.FillRect(gx + W * 0.07 - 6, gb - H * 0.14, 14.5, 2.5, pal::kGoldDark);
+        for (int i = 0; i < 40; ++i) {  // flowers
+            cairo_arc(cr, gx + W * rng.Range(-0.12, 0.12), gb - H * rng.Range(0.0, 0.04),
+                      rng.Range(1.2, 2.6), 0, 2 * M_PI);
+            c.Colour(rng.Chance(0.6) ? Hex("#f4f0e8") : Hex("#e8d050"));
+            cairo_fill(cr);
+        }
+        for (double s : {-0.04, 0.04}) {  // incense sticks and their smoke
+            c.FillRect(gx + W * s, gb - H * 0.06, 1.2, H * 0.03, Hex("#8a2a1a"));
+            c.FillRect(gx + W * s - 0.5, gb - H * 0.062, 2, 2, Hex("#ff8030"));
+            Smoke(c, gx + W * s, gb - H * 0.065, H * 0.3, 18, {0.75, 0.75, 0.78}, rng);
+        }
+        for (double s : {-1.0, 1.0})
+            Streamer(c, gx + s * W * 0.2, gb - H * 0.02, H * 0.3, Mix(Hex("#f0ece0"), l.haze, 0.2),
+                     rng);
+        C dark = Hex("#0c0a0a");
+        for (int i = 0; i < 9; ++i) {
+            double s = i % 2 ? 1 : -1, t = rng.Range(0.2, 1);
+            Person(c, gx + s * W * (0.24 + 0.12 * t + 0.05 * (i / 2)), gb + H * 0.08 * t,
+                   H * (0.12 + 0.08 * t), Mix(Shade(nearC, 0.6), dark, t), i == 4 ? 2 : 0, rng);
+        }
+        if (!l.night) {  // a lone tree keeps watch over the grave
+            LeafTree(c, gx - W * 0.32, gb - H * 0.08, H * 0.3, Mix(Hex("#1a2a18"), l.haze, 0.2),
+                     rng);
+        }
+    }
+}
+
+void CIllustration::Voyage() const {
+    if (w.Has("ship")) {
+        // A great ship close by, under full sail, cutting a wave; gulls over it.
+        const double sx = x + W * rng.Range(0.4, 0.6), wl = waterLine + H * 0.2, s = H * 0.16;
+        C hull = l.night ? Hex("#1a120c") : Hex("#4a2e1a");
+        C sail = l.night ? Hex("#8a8a9a") : l.dusk ? Hex("#f0c8a0") : Hex("#f4ece0");
+        if (l.storm) sail = Hex("#b8b4a8");
+        double roll = l.storm ? 0.08 : 0.02;
+        cairo_save(cr);
+        cairo_translate(cr, sx, wl);
+        cairo_rotate(cr, roll);
+        // Masts and sails, the middle one tallest, each sail bellied by the wind.
+        for (int m = 0; m < 3; ++m) {
+            double mx = (m - 1) * s * 1.05, mh = s * (m == 1 ? 2.5 : 2.0);
+            c.FillRect(mx - 1.5, -s * 0.45 - mh, 3, mh, Shade(hull, 0.8));
+            for (int k = 0; k < 3; ++k) {
+                double top = -s * 0.45 - mh * (0.95 - k * 0.3), hgt = mh * 0.26;
+                double sw = s * (0.5 - k * 0.0 + (m == 1 ? 0.12 : 0));
+                cairo_move_to(cr, mx - sw, top);
+                cairo_line_to(cr, mx + sw, top);
+                cairo_curve_to(cr, mx + sw * 1.15, top + hgt * 0.5, mx + sw * 1.1, top + hgt * 0.8,
+                               mx + sw, top + hgt);
+                cairo_line_to(cr, mx - sw, top + hgt);
+                cairo_curve_to(cr, mx - sw * 0.8, top + hgt * 0.7, mx - sw * 0.85, top + hgt * 0.3,
+                               mx - sw, top);
+                cairo_close_path(cr);
+                cairo_pattern_t* p = cairo_pattern_create_linear(mx - sw, 0, mx + sw, 0);
+                cairo_pattern_add_color_stop_rgb(p, 0, sail.r, sail.g, sail.b);
+                C sh = Shade(sail, 0.72);
+                cairo_pattern_add_color_stop_rgb(p, 1, sh.r, sh.g, sh.b);
+                cairo_set_source(cr, p);
+                cairo_fill(cr);
+                cairo_pattern_destroy(p);
+                c.FillRect(mx - sw - 2, top - 1.5, sw * 2 + 4, 3, Shade(hull, 0.7));
+            }
+            cairo_move_to(cr, mx, -s * 0.45 - mh);  // the pennant
+            cairo_line_to(cr, mx - s * 0.5, -s * 0.4 - mh);
+            cairo_line_to(cr, mx, -s * 0.35 - mh);
+            c.Colour(pal::kCinnabar);
+            cairo_fill(cr);
+        }
+        cairo_move_to(cr, -s * 1.7, -s * 0.7);  // rigging from bow to stern
+        cairo_line_to(cr, 0, -s * 2.95);
+        cairo_line_to(cr, s * 2.0, -s * 0.55);
+        c.Colour({0.1, 0.08, 0.06, 0.7});
+        cairo_set_line_width(cr, 0.8);
+        cairo_stroke(cr);
+        // The hull: a high stern, a long bow and a row of ports.
+        cairo_move_to(cr, -s * 1.9, -s * 0.75);
+        cairo_line_to(cr, -s * 1.3, -s * 0.5);
+        cairo_line_to(cr, s * 1.6, -s * 0.45);
+        cairo_line_to(cr, s * 2.3, -s * 0.7);
+        cairo_curve_to(cr, s * 2.0, -s * 0.1, s * 1.5, s * 0.12, s * 0.9, s * 0.15);
+        cairo_line_to(cr, -s * 1.2, s * 0.15);
+        cairo_curve_to(cr, -s * 1.6, s * 0.05, -s * 1.8, -s * 0.3, -s * 1.9, -s * 0.75);
+        cairo_close_path(cr);
+        c.Colour(hull);
+        cairo_fill(cr);
+        c.FillRect(-s * 1.3, -s * 0.42, s * 2.9, s * 0.05, pal::kGoldDark);
+        for (int k = 0; k < 9; ++k)
+            c.FillRect(-s * 1.1 + k * s * 0.3, -s * 0.28, s * 0.08, s * 0.07,
+                       l.night ? Hex("#ffc060") : Hex("#140c08"));
+        cairo_restore(cr);
+        // The bow wave and the foam along the side.
+        for (int i = 0; i < 60; ++i) {
+            double fx = sx + s * rng.Range(-1.6, 2.4), fy = wl + s * rng.Range(0.05, 0.3);
+            cairo_save(cr);
+            cairo_translate(cr, fx, fy);
+            cairo_scale(cr, rng.Range(4, 12), rng.Range(1, 2.5));
+            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+            cairo_restore(cr);
+            c.Colour({1, 1, 1, rng.Range(0.2, 0.6)});
+            cairo_fill(cr);
+        }
+        for (int i = 0; i < 30; ++i) {  // swell in the foreground
+            double fx = x + W * rng.Uniform(), fy = wl + H * rng.Range(0.06, 0.25);
+            cairo_move_to(cr, fx, fy);
+            cairo_curve_to(cr, fx + 10, fy - 5, fx + 24, fy - 5, fx + 34, fy);
+            c.Colour({1, 1, 1, 0.25});
+            cairo_set_line_width(cr, 1.2);
+            cairo_stroke(cr);
+        }
+        if (l.storm) {  // heavy seas: dark swells breaking white in front of her
+            for (int row = 0; row < 3; ++row) {
+                double t = row / 2.0, by = wl + H * (0.06 + 0.09 * row),
+                       amp = H * (0.02 + 0.03 * t);
+                cairo_move_to(cr, x, y + H);
+                for (double px = 0; px <= W; px += 4)
+                    cairo_line_to(
+                        cr, x + px,
+                        by - amp * std::fabs(std::sin(px / (W * (0.12 + 0.05 * t)) + row * 1.7)));
+                cairo_line_to(cr, x + W, y + H);
+                cairo_close_path(cr);
+                c.Colour(Mix(Shade(l.water, 0.8), Hex("#101820"), 0.3 + 0.3 * t));
+                cairo_fill(cr);
+                for (int k = 0; k < 40; ++k) {
+                    double fx = x + W * rng.Uniform();
+                    double fy =
+                        by -
+                        amp * std::fabs(std::sin((fx - x) / (W * (0.12 + 0.05 * t)) + row * 1.7));
+                    c.FillRect(fx, fy, rng.Range(3, 10), 1.5, {1, 1, 1, 0.45});
+                }
+            }
+        }
+        if (!l.night && !l.storm) Birds(c, x, y, W, H * 0.6, {0.95, 0.95, 0.95, 1}, rng);
+    }
+}
+
 void CIllustration::Reflection() const {
     if (water) {
         Reflect(c, x, W, waterLine, y + H, l.water, seed + 33);
@@ -1629,8 +2555,9 @@ void CIllustration::Weather() const {
 }
 
 void CIllustration::Atmosphere() const {
-    c.VGradient(x, horizon - H * 0.1, W, H * 0.14, {l.haze.r, l.haze.g, l.haze.b, 0},
-                {l.haze.r, l.haze.g, l.haze.b, 0.12});
+    if (!w.Has("lair"))  // a cave's rock wall stands before the horizon
+        c.VGradient(x, horizon - H * 0.1, W, H * 0.14, {l.haze.r, l.haze.g, l.haze.b, 0},
+                    {l.haze.r, l.haze.g, l.haze.b, 0.12});
     if (l.dusk) c.FillRect(x, y, W, H, {1, 0.5, 0.25, 0.07});
     if (l.night) c.FillRect(x, y, W, H, {0.08, 0.12, 0.32, 0.16});
     c.Vignette(x, y, W, H, 0.5);
@@ -1649,6 +2576,8 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
     cairo_clip(cr);
     if (w.Has("interior")) {
         Hall(c, w, l, x, y, W, H, seed);
+        if (w.Has("court")) Court(c, l, x, y, W, H, seed);
+        if (w.Has("wedding")) Wedding(c, l, x, y, W, H, seed);
         c.Vignette(x, y, W, H, 0.55);
         cairo_restore(cr);
         return;
@@ -1708,7 +2637,15 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
     s.Battle();
     s.Travellers();
     s.Dragon();
+    s.Gate();
+    s.Shrine();
+    s.Burning();
+    s.Lair();
+    s.Aftermath();
+    s.Pyre();
+    s.Grave();
     s.Reflection();
+    s.Voyage();
     s.Foreground();
     s.Weather();
     s.Atmosphere();
