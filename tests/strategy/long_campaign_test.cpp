@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "campaign/campaign.h"
 #include "campaign/game_main.h"
@@ -176,9 +177,7 @@ TEST_P(LongCampaignTest, TwentyYearsOnTheMapKeepTheCampaignsPromises) {
     const int lastMonth = game.m_MonthCount + 20 * 12;
     const bool secondYearScript = game.PlayerArmy()->m_EventTable[2] != 999;
     int fallenIn = -1;  // the month count when the player's faction fell
-    CMainMapScene* map = Map();
-    ASSERT_NE(map, nullptr);
-    map->Campaign().SetAutopilot(true);
+    CMainMapScene* map = nullptr;
     int month = game.m_MonthCount, turn = game.m_TurnIndex;
     long steps = 0;
     while (game.m_MonthCount < lastMonth && !HasFailure()) {
@@ -198,16 +197,18 @@ TEST_P(LongCampaignTest, TwentyYearsOnTheMapKeepTheCampaignsPromises) {
             ended = false;
             game.m_PlayerArmy = 999;
             game.m_CommandMenu.Clear();
+            game.m_FromWar = 0;     // the report of the war that ruined him is over
             game.m_FromScript = 1;  // back into the month without opening it again
             ASSERT_TRUE(wnd.SetScene(std::make_unique<CMainMapScene>(&wnd), 4, 0));
         }
         CMainMapScene* now = Map();
-        ASSERT_NE(now, nullptr) << wnd.CurrentScene() << " in " << game.Date().Text();
-        if (now != map) {
-            // A fresh screen plays the player's turns by the rulers' rules as well.
-            map = now;
-            map->Campaign().SetAutopilot(true);
-        }
+        ASSERT_NE(now, nullptr) << (wnd.CurrentScene() ? typeid(*wnd.CurrentScene()).name()
+                                                       : "no scene")
+                                << " in " << game.Date().Text();
+        // Every screen plays the player's turns by the rulers' rules (a fresh one may take the
+        // place, and the address, of the one before).
+        map = now;
+        map->Campaign().SetAutopilot(true);
         ASSERT_EQ(game.m_MainScene, map);
         // A menu comes up only where the month cannot be played by the rules alone (a
         // screen entered with no player, or a branch episode that is not there): its turn
@@ -240,9 +241,11 @@ TEST_P(LongCampaignTest, TwentyYearsOnTheMapKeepTheCampaignsPromises) {
     RecordProperty("player_fell_in_month", fallenIn);
 }
 
-// A small faction of the west, and two that grow strong under the rulers' rules.
+// Under the rulers' rules faction 0 falls in the second year (the rulers then play on
+// alone), faction 12 holds out for the twenty years through some thirty wars brought to
+// it, and faction 32 falls in the last year after more than forty.
 INSTANTIATE_TEST_SUITE_P(Factions, LongCampaignTest,
-                         ::testing::Values(CLongRun{0, 7}, CLongRun{8, 3}, CLongRun{29, 11}),
+                         ::testing::Values(CLongRun{0, 7}, CLongRun{12, 5}, CLongRun{32, 9}),
                          [](const ::testing::TestParamInfo<CLongRun>& info) {
                              return "faction" + std::to_string(info.param.faction);
                          });
