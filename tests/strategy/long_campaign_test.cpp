@@ -210,10 +210,12 @@ TEST_P(LongCampaignTest, TwentyYearsOnTheMapKeepTheCampaignsPromises) {
         map = now;
         map->Campaign().SetAutopilot(true);
         ASSERT_EQ(game.m_MainScene, map);
-        // A menu comes up only where the month cannot be played by the rules alone (a
-        // screen entered with no player, or a branch episode that is not there): its turn
-        // is ended.
+        // The command menu comes up only on the screen entered after the player's fall (the
+        // month's menu of nobody): its turn is ended. While he rules, his turns are the
+        // rulers' rules and no menu waits for him.
         if (game.m_MapPhase == 2) {
+            ASSERT_EQ(game.PlayerArmy(), nullptr)
+                << "a menu for the player in " << game.Date().Text();
             map->EndCommandPhase();
             continue;
         }
