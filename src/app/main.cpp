@@ -1,3 +1,4 @@
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -16,7 +17,8 @@ namespace {
 
 constexpr const char* kSynopsis =
     "[options]\n"
-    "--war PLAYER ENEMY COUNTRY [--defend] [--kind field|castle|dragon] [options]";
+    "--war PLAYER ENEMY COUNTRY [--defend] [--kind field|castle|dragon] [options]\n"
+    "--script FAMILY NUMBER [FACTION] [options]";
 
 constexpr const char* kNotes =
     "An input script (--input) holds one timed event a line, for instance\n"
@@ -26,7 +28,8 @@ constexpr const char* kNotes =
     "  shot picture.png\n"
     "(README: the whole format). The program quits after the script's last line.\n"
     "Exit codes: 0 done, 1 an error, 2 a mistake on the command line or in the script;\n"
-    "with --war: 0 the player won the war, 3 he lost it, 4 it did not end.";
+    "with --war: 0 the player won the war, 3 he lost it, 4 it did not end;\n"
+    "with --script: 0 the script was played, 1 it could not be loaded.";
 
 // Script files are small; a larger one is not a script.
 constexpr size_t kMostScriptBytes = 64u << 20;
@@ -47,7 +50,7 @@ int main(int argc, char** argv) {
     std::optional<std::uint32_t> randState;
     std::optional<bool> fixedClock;
     std::string input;
-    bool war = false, defend = false;
+    bool war = false, defend = false, script = false;
     std::optional<valdane::BattleKind> kind;
     std::vector<std::string> words;
     valdane::COptionParser options("valdane", kSynopsis, kNotes);
@@ -82,6 +85,27 @@ int main(int argc, char** argv) {
             "clock", {{"fixed", true}, {"real", false}}, fixedClock,
             "fixed: the game's time passes only while it waits, the same on every machine "
             "(default real; an input script's own, else fixed)")
+        .Value(
+            "story-battle", "ENEMY,WIN,LOSE",
+            [&o](const std::string& text) -> std::string {
+                std::array<int, 3> request{};
+                size_t start = 0;
+                for (int i = 0; i < 3; ++i) {
+                    size_t comma = text.find(',', start);
+                    if ((i < 2) != (comma != std::string::npos))
+                        return "three numbers separated by commas";
+                    long long n = 0;
+                    std::string wrong = valdane::COptionParser::ReadNumber(
+                        text.substr(start, i < 2 ? comma - start : std::string::npos), 0, 999, n);
+                    if (!wrong.empty()) return wrong;
+                    request[static_cast<size_t>(i)] = static_cast<int>(n);
+                    start = comma + 1;
+                }
+                o.storyBattle = request;
+                return {};
+            },
+            "with --new or --load: the story battle a script would ask for (the faction, "
+            "the scripts after a win and a loss, 255 none)")
         .Flag("summary", o.summary,
               "print the campaign's summary (date, goods, members, allies, countries) at the end")
         .Text("input", "FILE", input, "play the input script FILE in place of the player")
@@ -94,11 +118,15 @@ int main(int argc, char** argv) {
              {"castle", valdane::BattleKind::CastleAssault},
              {"dragon", valdane::BattleKind::DragonBattle}},
             kind, "with --war: the kind of its battles (default field)")
+        .Flag("script", script,
+              "play one story script (family 1..6, number 0..999) in a new campaign as FACTION "
+              "(default 0), then quit")
         .Arguments(words, 3);
     if (auto exit = options.ParseOrExit(argc, argv)) return *exit;
     if (o.scale) o.windowed = true;
 
     // The war's ids, checked against the campaign's own data before anything starts.
+    if (war && script) return options.Fail("--war and --script exclude each other");
     if (war) {
         if (words.size() != 3) return options.Fail("--war takes PLAYER ENEMY COUNTRY");
         long long ids[3] = {};
@@ -121,6 +149,19 @@ int main(int argc, char** argv) {
             return 2;
         }
         o.war = launch;
+    } else if (script) {
+        if (words.size() < 2) return options.Fail("--script takes FAMILY NUMBER [FACTION]");
+        static constexpr long long kLow[3] = {1, 0, 0}, kHigh[3] = {6, 999, 39};
+        long long ids[3] = {0, 0, 0};
+        for (size_t i = 0; i < words.size(); ++i) {
+            std::string wrong =
+                valdane::COptionParser::ReadNumber(words[i], kLow[i], kHigh[i], ids[i]);
+            if (!wrong.empty()) return options.Fail("--script " + words[i] + ": " + wrong);
+        }
+        o.script = valdane::CScriptLaunch{static_cast<int>(ids[0]), static_cast<int>(ids[1]),
+                                          static_cast<int>(ids[2])};
+        if (o.map.Asked() || defend || kind || o.summary)
+            return options.Fail("--script goes with none of --war, --new, --load, --summary");
     } else if (!words.empty()) {
         return options.Fail("unexpected '" + words[0] + "'");
     } else if (defend || kind) {
@@ -131,6 +172,8 @@ int main(int argc, char** argv) {
         return options.Fail("--new and --load exclude each other");
     if (war && o.map.Asked()) return options.Fail("--new and --load do not go with --war");
     if (war && o.summary) return options.Fail("--summary does not go with --war");
+    if (o.storyBattle && !o.map.Asked())
+        return options.Fail("--story-battle goes with --new or --load");
 
     // The script is read and checked whole before anything runs.
     if (!input.empty()) {
