@@ -344,6 +344,43 @@ TEST_F(CommandsTest, ConscriptionFillsATroopFromThePoolWithoutUsingTheMemberUp) 
     EXPECT_EQ(game.m_CommandMenu.kind, kTaxMenu);
 }
 
+// Clicked on the map's menu: while the command's dialogs are up, the menu it hid stays
+// hidden, even after the announcement of the first troop.
+TEST_F(CommandsTest, TheMenuStaysHiddenWhileACommandRuns) {
+    Open(kTaxMonth);
+    for (int i = 0; i < CArmy::kSlots; ++i)
+        if (CWarrior* w = game.GetWarrior(Player().m_Members[i])) w->m_Soldiers = 0;
+    CMainMapScene* map = Map();
+    std::vector<int> shownWithDialog;  // the menu items in the panel under each troop dialog
+    // The end of each dialog gives the map an idle call before the next one opens.
+    auto troops = [this, map, &shownWithDialog](std::vector<int> buttons) {
+        OnDialog<CSelectSoldierNumDlg>(
+            "troops", [this, map, &shownWithDialog, buttons](CSelectSoldierNumDlg& d) {
+                shownWithDialog.push_back(map->MessageFrame().Menu().count);
+                for (int button : buttons) {
+                    CPoint p = Centre(d.Button(button)->m_Rect);
+                    Click({d.m_X + p.x, d.m_Y + p.y});
+                }
+            });
+    };
+    PickWarrior(0);
+    troops({CSelectSoldierNumDlg::kAll, 1});
+    PickWarrior(1);
+    troops({2});
+    RightClickOn<CSelectWarriorDlg>("done");
+    CMessageFrame& frame = map->MessageFrame();
+    int index = -1;
+    for (int i = 0; i < game.m_CommandMenu.count; ++i)
+        if (game.m_CommandMenu.IdAt(i) == 202) index = i;
+    ASSERT_GE(index, 0);
+    CPoint p = Centre(frame.OnScreen(frame.HitRects()[index]));
+    map->CommandClick(p.x, p.y);
+    ExpectAllStepsTaken();
+    EXPECT_EQ(shownWithDialog, (std::vector<int>{0, 0}));
+    EXPECT_EQ(game.m_CommandMenu.kind, kTaxMenu);
+    EXPECT_EQ(game.m_CommandMenu.visible, 1) << "shown again when the command is over";
+}
+
 TEST_F(CommandsTest, AnAllianceBindsBothFactions) {
     Open(kDiplomacyMonth);
     shotName = "commands_alliance";
