@@ -793,12 +793,12 @@ namespace {
 // While a command or the system menu runs (its dialogs and pickers have loops of their own,
 // which go on calling the map's idle handler). Counted outside the screen, which a command
 // may replace before it returns.
-struct CommandRunning {
+struct CCommandRunning {
     static inline int depth = 0;
-    CommandRunning() { ++depth; }
-    ~CommandRunning() { --depth; }
-    CommandRunning(const CommandRunning&) = delete;
-    CommandRunning& operator=(const CommandRunning&) = delete;
+    CCommandRunning() { ++depth; }
+    ~CCommandRunning() { --depth; }
+    CCommandRunning(const CCommandRunning&) = delete;
+    CCommandRunning& operator=(const CCommandRunning&) = delete;
 };
 
 }  // namespace
@@ -828,7 +828,7 @@ int CMainMapScene::OnIdle() {
         case 2:
             // A command's dialogs let the idle calls through; the menu it hid stays hidden
             // until the command is over.
-            step = !g.m_CommandMenu.visible && CommandRunning::depth == 0;
+            step = !g.m_CommandMenu.visible && CCommandRunning::depth == 0;
             break;
         default:
             break;
@@ -875,7 +875,7 @@ int CMainMapScene::OnRButtonDown(int, int) {
     int kind = G().m_CommandMenu.kind;
     if (G().m_MapPhase == 2 && kind != kTradeMenu && kind != kConspiracyMenu &&
         MapHooks().systemMenu) {
-        CommandRunning running;
+        CCommandRunning running;
         MapHooks().systemMenu(*this);
     }
     return 1;
@@ -920,7 +920,7 @@ void CMainMapScene::CommandClick(int x, int y) {
     }
     PlayBank(2, 0);
     if (MapHooks().commandClick) {
-        CommandRunning running;
+        CCommandRunning running;
         MapHooks().commandClick(*this, x, y);
         return;
     }

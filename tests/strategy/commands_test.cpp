@@ -353,7 +353,7 @@ TEST_F(CommandsTest, TheMenuStaysHiddenWhileACommandRuns) {
     CMainMapScene* map = Map();
     std::vector<int> shownWithDialog;  // the menu items in the panel under each troop dialog
     // The end of each dialog gives the map an idle call before the next one opens.
-    auto troops = [this, map, &shownWithDialog](std::vector<int> buttons) {
+    auto troops = [this, map, &shownWithDialog](const std::vector<int>& buttons) {
         OnDialog<CSelectSoldierNumDlg>(
             "troops", [this, map, &shownWithDialog, buttons](CSelectSoldierNumDlg& d) {
                 shownWithDialog.push_back(map->MessageFrame().Menu().count);
