@@ -116,16 +116,16 @@ void CNewGameScene::DrawLowerText() {
     CSurface* back = GetBackSurface();
     if (!back || !m_MainWnd) return;
     CTextDC dc(back, m_MainWnd->Font(), kWhite);
-    CRect line = kTextRect;
-    line.bottom = line.top + 20;
-    DrawOutlinedText(dc, m_Instruction, line, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    DrawOutlinedText(dc, m_Instruction, kInstructionRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     CCountry* c = m_Game ? m_Game->GetCountry(m_Hovered) : nullptr;
     CArmy* a = c ? m_Game->GetArmy(c->m_Owner) : nullptr;
     if (!c || !a) return;
-    line.top += 24;
-    line.bottom += 24;
-    DrawOutlinedTextColor(dc, c->m_Name + std::string("　"_b5) + a->m_Name, line,
-                          DT_LEFT | DT_VCENTER | DT_SINGLELINE, kGold);
+    DrawOutlinedTextColor(dc, HoverText(*c, *a), kHoverRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE,
+                          kGold);
+}
+
+std::string CNewGameScene::HoverText(const CCountry& c, const CArmy& a) {
+    return c.m_Name + std::string("　"_b5) + a.m_Name;
 }
 
 void CNewGameScene::Highlight(int country) {
@@ -188,12 +188,9 @@ void CNewGameScene::Confirm(int country) {
                  CRect{0, 0, kFaceRect.Width(), kFaceRect.Height()}, false);
     if (m_MainWnd) {
         CTextDC dc(back, m_MainWnd->Font(), kWhite);
-        CRect name = kTextRect;
-        name.bottom = name.top + 16;
-        DrawOutlinedTextColor(dc, a->m_Name, name, DT_LEFT | DT_VCENTER | DT_SINGLELINE, kGold);
-        CRect text = kTextRect;
-        text.top += 19;
-        DrawOutlinedText(dc, a->m_Profile, text, DT_LEFT | DT_WORDBREAK);
+        DrawOutlinedTextColor(dc, a->m_Name, kNameRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE,
+                              kGold);
+        DrawOutlinedText(dc, a->m_Profile, kAccountRect, DT_LEFT | DT_WORDBREAK);
     }
     m_State = kConfirming;
     Present(nullptr);

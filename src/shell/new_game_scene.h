@@ -14,6 +14,7 @@
 
 namespace valdane {
 
+class CArmy;
 class CCountry;
 class CSoundPlayer;
 
@@ -28,6 +29,12 @@ class CNewGameScene : public CScene {
     static constexpr CRect kMapRect{0, 64, 640, 362};
     static constexpr CRect kFaceRect{14, 375, 90, 467};
     static constexpr CRect kTextRect{110, 381, 494, 462};
+    // In the lower frame: the instruction and the name under the pointer while choosing; the
+    // faction's name and its account while confirming.
+    static constexpr CRect kInstructionRect{110, 381, 494, 401};
+    static constexpr CRect kHoverRect{110, 405, 494, 425};
+    static constexpr CRect kNameRect{110, 381, 494, 397};
+    static constexpr CRect kAccountRect{110, 400, 494, 462};
     // The ruler's figure stands above the lower frame, on the side it came in from.
     static constexpr int kFigureMargin = 16;
     // A Shift pressed this long before a click still counts for it.
@@ -47,6 +54,8 @@ class CNewGameScene : public CScene {
     int CandidateAt(int x, int y);
     // Whether the country may be chosen with the player's finished campaigns.
     bool Unlocked(const CCountry& c) const;
+    // The line under the instruction while the pointer is on a country.
+    static std::string HoverText(const CCountry& c, const CArmy& a);
 
     int State() const { return m_State; }
     int Hovered() const { return m_Hovered; }

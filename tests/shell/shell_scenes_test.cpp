@@ -10,9 +10,12 @@
 #include <string>
 
 #include "campaign/game_main.h"
+#include "core/big5.h"
+#include "platform/font.h"
 #include "platform/messages.h"
 #include "present/built_catalogue.h"
 #include "present/image_catalog.h"
+#include "present/text.h"
 #include "present/window_fixtures.h"
 #include "shell/new_game_scene.h"
 #include "shell/shell_install.h"
@@ -307,6 +310,28 @@ TEST_F(ShellTest, AFactionWithoutAnOpeningGoesStraightToTheMap) {
     s->OnLButtonDown(ok.x, ok.y);
     EXPECT_FALSE(asked);
     EXPECT_NE(Current<CMainMapScene>(), nullptr);
+}
+
+// Every faction a player may lead: its name and account fit the lower frame, and so does the
+// line shown while the pointer is on its country.
+TEST_F(ShellTest, EveryFactionsAccountFitsTheLowerFrame) {
+    CFontFace* font = GameFont(12);
+    if (!font) GTEST_SKIP() << "the Ming face is not installed";
+    CNewGameScene s(&f.wnd);
+    int checked = 0;
+    for (const CCountry& c : game.m_CountryList.Records()) {
+        CArmy* a = game.GetArmy(c.m_Owner);
+        if (!a || a->m_Id >= CArmy::kCompeting) continue;
+        SCOPED_TRACE(Big5ToUtf8(a->m_Name));
+        ++checked;
+        CRect box = CNewGameScene::kAccountRect;
+        auto lines = LayoutLines(font, a->m_Profile, box.Width(), DT_WORDBREAK);
+        EXPECT_LE(static_cast<int>(lines.size()) * font->Height(), box.Height());
+        EXPECT_LE(GetTextExtent(font, a->m_Name).cx, CNewGameScene::kNameRect.Width());
+        EXPECT_LE(GetTextExtent(font, CNewGameScene::HoverText(c, *a)).cx,
+                  CNewGameScene::kHoverRect.Width());
+    }
+    EXPECT_EQ(checked, 40) << "every country is a faction's at the start";
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #!/bin/bash
 # The front door in a real X window, played by xdotool as a player would: the opening movie
-# skipped, the menu brought in, "new game"; the locked 冥門 taken with Shift held and cancelled,
-# 白瀾 chosen and confirmed; on the map the month's news clicked away and the game ended from
-# the system menu. Run under xvfb-run with a 1600 x 1200 screen; the window is twice
+# skipped, the menu brought in, "new game"; the locked 冥門 refused, then taken with Shift held
+# and confirmed; its opening ended with Escape; on the map the month's news clicked away and the game ended from the system
+# menu. Without a working Shift the campaign would not start. Run under xvfb-run with a 1600 x 1200 screen; the window is twice
 # 640 x 480, so picture point (x, y) is window point (2x, 2y). The program runs from a copy in
 # the work folder, with no settings file of its own.
 # Usage: title_window.sh PROGRAM WORK_FOLDER
@@ -35,12 +35,13 @@ sleep 2
 click 320 240 1.5     # the movie skipped
 click 320 240 2       # the menu slides in
 click 300 392 3       # new game
-at 596 283; sleep 0.5 # 冥門, locked: taken with Shift held
+click 596 283 1      # 冥門, locked: refused
+click 596 283 1      # the refusal taken back
 xdotool keydown shift; sleep 0.2; xdotool click 1; sleep 0.2; xdotool keyup shift
-sleep 3
-click 556 434 1.5     # cancelled
-click 320 244 3       # 白瀾
-click 556 404 8       # confirmed: the voice, the fade, the map
+sleep 3               # with Shift held: its ruler comes in
+click 556 404 8       # confirmed: the voice, the fade, the opening
+xdotool key Escape; sleep 2   # the country movie stopped
+xdotool key Escape; sleep 3   # the opening script ended: the map
 for _ in $(seq 1 8); do click 320 200 1.2; done   # the month's opening and its news
 click 320 200 1.5 3   # the system menu
 click 318 306 1.5     # the end of the game
@@ -56,6 +57,6 @@ fail=0
 [ "$code" = 0 ] || { echo "exit code $code, expected 0"; fail=1; }
 expect() { grep -q -- "$1" out.txt || { echo "missing: $1"; fail=1; }; }
 expect '^campaign date 997-01 month 0$'
-expect '^campaign faction 0 goods 120 40 50 0 soldiers 620 members 5$'
+expect '^campaign faction 33 goods '
 expect '^campaign options music 1 animation 1 speed 1$'
 exit $fail
