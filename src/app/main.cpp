@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
                 for (int i = 0; i < 3; ++i) {
                     size_t comma = text.find(',', start);
                     if ((i < 2) != (comma != std::string::npos))
-                        return "three numbers separated by commas";
+                        return "takes three numbers separated by commas";
                     long long n = 0;
                     std::string wrong = valdane::COptionParser::ReadNumber(
                         text.substr(start, i < 2 ? comma - start : std::string::npos), 0, 999, n);
