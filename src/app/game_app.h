@@ -9,7 +9,9 @@
 // video and audio: tests and tools), --screenshot FILE (the last picture shown is written as
 // a 640 x 480 PNG when the program ends, whatever ended it), --catalogue FILE (a picture
 // catalogue table in place of the program's own), --new FACTION and --load SLOT (start on
-// the strategy map: app/map_launch.h). Alt+Enter switches full screen.
+// the strategy map: app/map_launch.h), --script FAMILY NUMBER [FACTION] (one story script in a
+// new campaign, then the program quits: script/script_scene_install.h). Alt+Enter switches
+// full screen.
 //
 // Replays and tests: --rand-state S (the generator's starting state, 1 by default), --clock
 // fixed|real (fixed: the game's clock moves on only while the program waits, so a run is the
@@ -34,6 +36,7 @@
 #include "platform/display.h"
 #include "platform/message_queue.h"
 #include "present/image_catalog.h"
+#include "script/script_scene_install.h"
 
 namespace valdane {
 
@@ -59,6 +62,8 @@ struct CLaunchOptions {
     std::string commandLine;  // for the recording's first line
     CMapLaunch map;           // --new FACTION, --load SLOT
     bool summary = false;     // print the campaign's summary when the program ends
+    // --script FAMILY NUMBER [FACTION]
+    std::optional<CScriptLaunch> script;
     // --story-battle: the story-battle request a story script leaves (m_ScriptVars: the
     // faction that comes, the scripts after a won and a lost battle, 255 none), set on the
     // campaign that --new or --load starts, so that the branch episode and the ending fight

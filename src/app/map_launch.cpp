@@ -6,6 +6,7 @@
 #include "campaign/game_main.h"
 #include "campaign/save_file.h"
 #include "core/format.h"
+#include "script/script_scene_install.h"
 #include "story/story_flow.h"
 #include "strategy/commands_flows.h"
 #include "strategy/main_map_scene.h"
@@ -112,6 +113,7 @@ void InstallMapScreens() {
     InstallMapSceneFactory();
     InstallCommands();
     InstallStoryScenes();
+    InstallScriptScenes();
 }
 
 }  // namespace valdane
