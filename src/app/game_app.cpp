@@ -16,6 +16,8 @@
 #include "present/main_wnd.h"
 #include "present/movie_player.h"
 #include "present/sound_player.h"
+#include "shell/option_defaults.h"
+#include "shell/shell_install.h"
 #include "war/war_music.h"
 #include "war/war_scenes.h"
 #include "war/war_state.h"
@@ -222,6 +224,8 @@ bool CGameApp::InitInstance() {
     m_ImageLoader = std::make_unique<CCatalogImageLoader>(&m_Catalog);
     m_Game.SetImageLoader(m_ImageLoader.get());
     m_Game.InitCampaign();
+    // The options the player chose last time on the options screen.
+    ReadOptionDefaults(m_Game);
 
     // 5. Sound: without a device the game runs on silently.
     OpenAudio();
@@ -231,6 +235,7 @@ bool CGameApp::InitInstance() {
     // 6. The first scene: the title, the war asked for, or the map when the command line
     // asks for it.
     InstallMapScreens();
+    InstallShellScenes();
     if (m_Options.war) {
         if (!StartWar(m_Game, *m_Options.war)) {
             // The ids were good in the program's own tables: the campaign did not load whole.

@@ -68,6 +68,10 @@ std::string CampaignSummary(CGameMain& game) {
     std::string out = "campaign date " + game.Date().Text() + " month " +
                       std::to_string(game.m_MonthCount) + "\n";
     out += "campaign finished " + std::to_string(game.m_ClearCount) + "\n";
+    // The three options, last: the lines above keep their order for the scripts' checks.
+    std::string options = "campaign options music " + std::to_string(game.m_MusicOn) +
+                          " animation " + std::to_string(game.m_PlayMovies) + " speed " +
+                          std::to_string(game.m_NewsWait) + "\n";
     CArmy* a = game.PlayerArmy();
     std::string seen;
     for (int done : game.m_BranchDone) seen += " " + std::to_string(done);
@@ -77,7 +81,7 @@ std::string CampaignSummary(CGameMain& game) {
     out += "campaign story branch " + std::to_string(game.m_Branch) + " seen" + seen +
            " milestones" + milestones + " ending " + std::to_string(game.m_EndingKind) +
            " fallen " + std::to_string(a && a->IsDestroyed() ? 1 : 0) + "\n";
-    if (!a) return out + "campaign no faction\n";
+    if (!a) return out + "campaign no faction\n" + options;
     out += "campaign faction " + std::to_string(a->m_Id) + " goods " +
            std::to_string(a->m_Stock[0]) + " " + std::to_string(a->m_Stock[1]) + " " +
            std::to_string(a->m_Stock[2]) + " " + std::to_string(a->m_Stock[3]) + " soldiers " +
@@ -106,14 +110,14 @@ std::string CampaignSummary(CGameMain& game) {
                std::to_string(c.m_PopularWill) + " item " + std::to_string(c.m_Object) + "\n";
     }
     out += "campaign countries " + std::to_string(owned) + "\n";
-    return out;
+    return out + options;
 }
 
 void InstallMapScreens() {
     InstallMapSceneFactory();
     InstallCommands();
-    InstallStoryScenes();
     InstallScriptScenes();
+    InstallStoryScenes();
 }
 
 }  // namespace valdane
