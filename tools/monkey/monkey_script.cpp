@@ -1,0 +1,175 @@
+#include "monkey_script.h"
+
+#include <iterator>
+
+namespace valdane {
+
+namespace {
+
+struct CSpot {
+    int x, y;
+};
+
+// The buttons of the drawn dialogs: OK and Yes, the amount dialog's confirmation, the choice
+// lists' first rows, the item and result screens' buttons.
+constexpr CSpot kDialogButtons[] = {{570, 408}, {320, 362}, {264, 327}, {240, 286}, {362, 292},
+                                    {362, 298}, {320, 300}, {435, 322}, {478, 366}, {498, 412},
+                                    {320, 420}, {322, 250}, {240, 186}, {240, 211}, {240, 261},
+                                    {320, 268}, {320, 310}, {320, 334}};
+
+// The war scene: the five places of the front line and the two columns of warriors beside
+// them, and the rows of its menu (opened by the right button).
+constexpr CSpot kWarSpots[] = {{586, 62},  {498, 112}, {586, 162}, {498, 212},
+                               {586, 262}, {320, 203}, {320, 232}, {320, 261}};
+
+// The system menu's rows, top to bottom; the last but one ends the game.
+constexpr int kSystemMenuRows[] = {172, 189, 206, 223, 240, 264, 282, 329, 306};
+constexpr int kSystemMenuSafeRows = 8;  // all but the end of the game
+
+// Keys the scenes answer to, and a few they do not.
+constexpr const char* kKeys[] = {
+    "Return", "Escape",   "Space", "Tab",    "Left",   "Up",  "Right", "Down", "Home",     "End",
+    "PageUp", "PageDown", "Back",  "Delete", "Insert", "Y",   "N",     "A",    "S",        "L",
+    "Q",      "1",        "2",     "3",      "F1",     "F10", "Num5",  "Add",  "Subtract", "Pause"};
+
+constexpr const char* kAnyEvent[] = {"move",  "down",   "up",  "rdown",    "rup",
+                                     "click", "rclick", "dbl", "dblclick", "rdbl"};
+
+template <typename T, size_t N>
+const T& Pick(CMonkeyDice& dice, const T (&items)[N]) {
+    return items[dice.Below(static_cast<int>(N))];
+}
+
+class CWriter {
+  public:
+    CWriter(CMonkeyDice& dice, std::string& out, std::uint32_t start,
+            std::vector<std::uint32_t>* times)
+        : m_Dice(dice), m_Out(out), m_Time(start), m_Times(times) {}
+
+    // The time before the next event: mostly quick, now and then long enough for a timed
+    // announcement or a battle's round to run out.
+    void Gap() {
+        int roll = m_Dice.Below(100);
+        int ms = roll < 70   ? m_Dice.Between(40, 400)
+                 : roll < 95 ? m_Dice.Between(400, 1500)
+                             : m_Dice.Between(1500, 4000);
+        m_Out += "+" + std::to_string(ms) + " ";
+        m_Time += static_cast<std::uint32_t>(ms);
+        if (m_Times) m_Times->push_back(m_Time);
+    }
+    void Event(const char* what, int x, int y) {
+        Steer(what, x, y);
+        Gap();
+        m_Out += std::string(what) + " " + std::to_string(Clamp(x, 639)) + " " +
+                 std::to_string(Clamp(y, 479)) + "\n";
+    }
+    void Key(const char* name) {
+        Gap();
+        m_Out += std::string("key ") + name + "\n";
+    }
+    int Jitter(int v, int by) { return v + m_Dice.Between(-by, by); }
+    bool m_SteerPastEndGame = true;
+
+  private:
+    // The system menu runs the row under the mouse at a press anywhere in it. While it may be
+    // open (after a right click, until a press in it ran a row), the left button and the mouse
+    // keep off its row for the end of the game: they go to the cancel button below it.
+    void Steer(const std::string& what, int& x, int& y) {
+        if (!m_SteerPastEndGame) return;
+        if (what[0] == 'r') {
+            m_MenuOpen = true;
+            return;
+        }
+        if (!m_MenuOpen) return;
+        if (kEndGameRow.Holds(x, y)) {
+            x = 320;
+            y = 331;
+        }
+        bool press = what != "move" && what != "up";
+        if (press && kSystemMenu.Holds(x, y)) m_MenuOpen = false;
+    }
+    struct CBox {
+        int left, top, right, bottom;
+        bool Holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+    };
+    static constexpr CBox kSystemMenu{248, 128, 393, 353};
+    static constexpr CBox kEndGameRow{262, 292, 382, 327};
+
+    bool m_MenuOpen = false;
+    static int Clamp(int v, int high) { return v < 0 ? 0 : v > high ? high : v; }
+    CMonkeyDice& m_Dice;
+    std::string& m_Out;
+    std::uint32_t m_Time;
+    std::vector<std::uint32_t>* m_Times;
+};
+
+}  // namespace
+
+CMonkeyDice::CMonkeyDice(std::uint64_t seed)
+    : m_State(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {
+    if (m_State == 0) m_State = 1;
+}
+
+std::uint64_t CMonkeyDice::Next() {
+    m_State ^= m_State << 13;
+    m_State ^= m_State >> 7;
+    m_State ^= m_State << 17;
+    return m_State;
+}
+
+int CMonkeyDice::Below(int n) { return n <= 1 ? 0 : static_cast<int>(Next() % unsigned(n)); }
+
+std::string MonkeyScript(const CMonkeyPlan& plan, std::vector<std::uint32_t>* times) {
+    CMonkeyDice dice(plan.seed);
+    // The first event comes after the first map has opened.
+    constexpr std::uint32_t kStart = 1500;
+    std::string out = "# monkey seed " + std::to_string(plan.seed) + " events " +
+                      std::to_string(plan.events) + "\nat 500 wait 1000\n";
+    if (times) times->clear();
+    CWriter w(dice, out, kStart, times);
+    w.m_SteerPastEndGame = !plan.endGame;
+    int made = 0;
+    while (made < plan.events) {
+        int roll = dice.Below(100);
+        if (roll < 24) {
+            // The command panel: one of its rows.
+            w.Event("click", dice.Between(534, 626), w.Jitter(408 + 19 * dice.Below(4), 4));
+        } else if (roll < 40) {
+            // The map and the message panel: news clicked away, a country picked.
+            w.Event("click", dice.Between(20, 620), dice.Between(90, 350));
+        } else if (roll < 54) {
+            const CSpot& s = Pick(dice, kDialogButtons);
+            w.Event("click", w.Jitter(s.x, 3), w.Jitter(s.y, 3));
+        } else if (roll < 58) {
+            // A row of a dialog's list.
+            w.Event(dice.Below(4) ? "click" : "dblclick", dice.Between(200, 440),
+                    dice.Between(160, 380));
+        } else if (roll < 66) {
+            const CSpot& s = Pick(dice, kWarSpots);
+            w.Event("click", w.Jitter(s.x, 4), w.Jitter(s.y, 4));
+        } else if (roll < 73) {
+            // The right button: a cancel, or the system menu (the war scene's menu).
+            w.Event("rclick", dice.Between(100, 540), dice.Between(100, 380));
+        } else if (roll < 78) {
+            // A trip to the system menu: an information dialog, the line-up, the options,
+            // loading or saving (and, when the plan allows it, the end of the game).
+            w.Event("rclick", w.Jitter(320, 40), w.Jitter(200, 30));
+            int rows =
+                plan.endGame ? static_cast<int>(std::size(kSystemMenuRows)) : kSystemMenuSafeRows;
+            w.Event("click", dice.Between(285, 355),
+                    w.Jitter(kSystemMenuRows[dice.Below(rows)], 3));
+            ++made;
+        } else if (roll < 84) {
+            w.Key(Pick(dice, kKeys));
+        } else if (roll < 88) {
+            w.Event("move", dice.Between(0, 639), dice.Between(0, 479));
+        } else {
+            // Anything anywhere.
+            w.Event(Pick(dice, kAnyEvent), dice.Between(0, 639), dice.Between(0, 479));
+        }
+        ++made;
+    }
+    return out;
+}
+
+}  // namespace valdane
