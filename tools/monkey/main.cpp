@@ -169,6 +169,8 @@ class CRun {
         pid_t child = fork();
         if (child < 0) return Fail("cannot start the program");
         if (child == 0) {
+            // A group of its own, so that a hang's end takes whatever it started with it.
+            setpgid(0, 0);
             dup2(out[1], STDOUT_FILENO);
             int err = open(m_Errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (err >= 0) dup2(err, STDERR_FILENO);
@@ -184,6 +186,7 @@ class CRun {
             execv(argv[0], argv.data());
             _exit(127);
         }
+        setpgid(child, child);
         close(out[1]);
         m_LastTime = 0;
         EEnd end = Watch(out[0], child);
@@ -243,6 +246,7 @@ class CRun {
         m_Last.clear();
         std::string partial;
         bool stopped = false;  // the monkey ended it: the months are through
+        Clock::time_point stoppedAt;
         std::string hang;
         for (;;) {
             pollfd p{fd, POLLIN, 0};
@@ -258,22 +262,26 @@ class CRun {
                     partial.erase(0, at + 1);
                 }
             }
-            if (stopped || !hang.empty()) continue;
-            if (m_Over) {
-                kill(child, SIGTERM);
-                stopped = true;
-                continue;
-            }
-            if (m_Figures.months >= m_O.months) {
-                // A clean end (the program's SIGTERM handler), so the leak check runs too.
-                kill(child, SIGTERM);
-                stopped = true;
-                continue;
-            }
+            if (!hang.empty()) continue;
             auto now = Clock::now();
             auto seconds = [&](Clock::time_point since) {
                 return std::chrono::duration_cast<std::chrono::seconds>(now - since).count();
             };
+            if (stopped) {
+                if (seconds(stoppedAt) > m_O.stall) {
+                    hang = "the program did not end in " + std::to_string(m_O.stall) +
+                           " s after SIGTERM";
+                    kill(-child, SIGKILL);
+                }
+                continue;
+            }
+            if (m_Over || m_Figures.months >= m_O.months) {
+                // A clean end (the program's SIGTERM handler), so the leak check runs too.
+                kill(child, SIGTERM);
+                stopped = true;
+                stoppedAt = now;
+                continue;
+            }
             bool onMap = m_Scene == "CMainMapScene";
             if (!onMap && seconds(m_SceneSince) > m_O.stall)
                 hang = "the scene " + m_Scene + " did not come back to the map in " +
@@ -282,7 +290,7 @@ class CRun {
                 hang = "no month passed in " + std::to_string(m_O.stall) + " s, in the scene " +
                        m_Scene;
             if (!hang.empty()) {
-                kill(child, SIGKILL);
+                kill(-child, SIGKILL);
             }
         }
         int status = 0;
