@@ -162,7 +162,7 @@ def main():
         raise SystemExit(__doc__)
     build = sys.argv[1]
     corpus = os.path.join(HERE, "corpus")
-    for target in ("save_file_fuzz", "present_loaders_fuzz", "script_file_fuzz"):
+    for target in ("save_file_fuzz", "present_loaders_fuzz", "script_file_fuzz", "staging_fuzz"):
         shutil.rmtree(os.path.join(corpus, target), ignore_errors=True)
 
     saves(build, os.path.join(corpus, "save_file_fuzz"))
@@ -209,6 +209,31 @@ def main():
     for name in ("engun\\001", "engun\\143", "op\\000", "etc\\enshutu"):
         write(out, name.replace("\\", "_"), pack_entry(os.path.join(build, "Data", "02"),
                                                        scripts, name))
+
+    # staging_fuzz: the built staging description, and one with decorations, a mirrored and a
+    # translucent object, a pattern line of several frames and a missing image.
+    out = os.path.join(corpus, "staging_fuzz")
+    write(out, "etc_enshutu", pack_entry(os.path.join(build, "Data", "02"), scripts,
+                                         "etc\\enshutu"))
+    lines = ["ScreenSize = 640, 480", "Options = 0, 0, 0", "Crossthatch = 0, 0, 0, 0",
+             "Background = 1", "BackgroundFile = 0,none", "ImageNumber = 3",
+             "ImageFile = 0,script\\window", "UnitSize = 600, 104", "ImageFile = 0,!missing",
+             "UnitSize = 0, 0", "ImageFile = 0,sheet", "UnitSize = 16, 8", "ObjectNumber = 5"]
+    for n, (size, image, options, pattern) in enumerate([
+            ("72, 90", 2, "0, 0, 0, 1, 0", "1\nPattern, 0"),
+            ("72, 90", 1, "0, 0, 0, 0, 1", "1\nPattern, 0"),
+            ("600, 104", 0, "0, 0, 0, 0, 0", "1\nPattern, 0"),
+            ("600, 104", 0, "0, 0, 0, 0, 0", "1\nPattern, 0"),
+            ("16, 8", 2, "0, 0, 0, 1, 1", "4\nFrames, 3, 1, 999, -2")]):
+        lines += ["ObjectName = Object%d" % n, "Size&Image = %s, %d" % (size, image),
+                  "Transparent = 1, 0, 0", "Options = " + options, "Static = 0, 0, 0, 0"]
+        lines += ("PatternNumber = " + pattern).split("\n")
+        lines += ["Position = %d, 372, -30, 6" % (n * 100), "Speed = 0, 0, 0, 0"]
+    records = b""
+    for line in lines:
+        data = bytes(b ^ 0x5A for b in line.encode("ascii"))
+        records += struct.pack("<i", len(data)) + data
+    write(out, "decorations", records)
 
 
 if __name__ == "__main__":

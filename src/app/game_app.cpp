@@ -261,6 +261,15 @@ bool CGameApp::InitInstance() {
         }
         SetMapSceneFactory([this](CMainWnd* wnd) { return EndOfWar(wnd); });
         m_MainWnd->SetScene(MakeWarScene(m_MainWnd.get()), 4, 0);
+    } else if (m_Options.script) {
+        std::unique_ptr<CScene> script =
+            MakeScriptLaunch(m_MainWnd.get(), m_Game, *m_Options.script);
+        if (!script) {
+            std::fprintf(stderr, "valdane: --script: %s\n",
+                         ScriptLaunchProblem(m_Game, *m_Options.script).c_str());
+            return false;
+        }
+        m_MainWnd->SetScene(std::move(script), 4, 0);
     } else {
         bool launchOk = true;
         std::unique_ptr<CScene> first =

@@ -9,7 +9,9 @@
 // video and audio: tests and tools), --screenshot FILE (the last picture shown is written as
 // a 640 x 480 PNG when the program ends, whatever ended it), --catalogue FILE (a picture
 // catalogue table in place of the program's own), --new FACTION and --load SLOT (start on
-// the strategy map: app/map_launch.h). Alt+Enter switches full screen.
+// the strategy map: app/map_launch.h), --script FAMILY NUMBER [FACTION] (one story script in a
+// new campaign, then the program quits: script/script_scene_install.h). Alt+Enter switches
+// full screen.
 //
 // Replays and tests: --rand-state S (the generator's starting state, 1 by default), --clock
 // fixed|real (fixed: the game's clock moves on only while the program waits, so a run is the
@@ -36,6 +38,7 @@
 #include "platform/display.h"
 #include "platform/message_queue.h"
 #include "present/image_catalog.h"
+#include "script/script_scene_install.h"
 
 namespace valdane {
 
@@ -61,6 +64,8 @@ struct CLaunchOptions {
     std::string commandLine;  // for the recording's first line
     CMapLaunch map;           // --new FACTION, --load SLOT
     bool summary = false;     // print the campaign's summary when the program ends
+    // --script FAMILY NUMBER [FACTION]
+    std::optional<CScriptLaunch> script;
     // Check the campaign's promises at every change of month.
     bool checkMonths = false;
 };

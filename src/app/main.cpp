@@ -16,7 +16,8 @@ namespace {
 
 constexpr const char* kSynopsis =
     "[options]\n"
-    "--war PLAYER ENEMY COUNTRY [--defend] [--kind field|castle|dragon] [options]";
+    "--war PLAYER ENEMY COUNTRY [--defend] [--kind field|castle|dragon] [options]\n"
+    "--script FAMILY NUMBER [FACTION] [options]";
 
 constexpr const char* kNotes =
     "An input script (--input) holds one timed event a line, for instance\n"
@@ -27,6 +28,7 @@ constexpr const char* kNotes =
     "(README: the whole format). The program quits after the script's last line.\n"
     "Exit codes: 0 done, 1 an error, 2 a mistake on the command line or in the script;\n"
     "with --war: 0 the player won the war, 3 he lost it, 4 it did not end;\n"
+    "with --script: 0 the script was played, 1 it could not be loaded;\n"
     "with --check-months: 5 a promise of the campaign was broken.";
 
 // Script files are small; a larger one is not a script.
@@ -48,7 +50,7 @@ int main(int argc, char** argv) {
     std::optional<std::uint32_t> randState;
     std::optional<bool> fixedClock;
     std::string input;
-    bool war = false, defend = false;
+    bool war = false, defend = false, script = false;
     std::optional<valdane::BattleKind> kind;
     std::vector<std::string> words;
     valdane::COptionParser options("valdane", kSynopsis, kNotes);
@@ -98,11 +100,15 @@ int main(int argc, char** argv) {
              {"castle", valdane::BattleKind::CastleAssault},
              {"dragon", valdane::BattleKind::DragonBattle}},
             kind, "with --war: the kind of its battles (default field)")
+        .Flag("script", script,
+              "play one story script (family 1..6, number 0..999) in a new campaign as FACTION "
+              "(default 0), then quit")
         .Arguments(words, 3);
     if (auto exit = options.ParseOrExit(argc, argv)) return *exit;
     if (o.scale) o.windowed = true;
 
     // The war's ids, checked against the campaign's own data before anything starts.
+    if (war && script) return options.Fail("--war and --script exclude each other");
     if (war) {
         if (words.size() != 3) return options.Fail("--war takes PLAYER ENEMY COUNTRY");
         long long ids[3] = {};
@@ -125,6 +131,19 @@ int main(int argc, char** argv) {
             return 2;
         }
         o.war = launch;
+    } else if (script) {
+        if (words.size() < 2) return options.Fail("--script takes FAMILY NUMBER [FACTION]");
+        static constexpr long long kLow[3] = {1, 0, 0}, kHigh[3] = {6, 999, 39};
+        long long ids[3] = {0, 0, 0};
+        for (size_t i = 0; i < words.size(); ++i) {
+            std::string wrong =
+                valdane::COptionParser::ReadNumber(words[i], kLow[i], kHigh[i], ids[i]);
+            if (!wrong.empty()) return options.Fail("--script " + words[i] + ": " + wrong);
+        }
+        o.script = valdane::CScriptLaunch{static_cast<int>(ids[0]), static_cast<int>(ids[1]),
+                                          static_cast<int>(ids[2])};
+        if (o.map.Asked() || defend || kind || o.summary)
+            return options.Fail("--script goes with none of --war, --new, --load, --summary");
     } else if (!words.empty()) {
         return options.Fail("unexpected '" + words[0] + "'");
     } else if (defend || kind) {

@@ -6,6 +6,7 @@
 #include "campaign/game_main.h"
 #include "campaign/save_file.h"
 #include "core/format.h"
+#include "script/script_scene_install.h"
 #include "strategy/commands_flows.h"
 #include "strategy/main_map_scene.h"
 #include "strategy/map_hooks.h"
@@ -101,6 +102,7 @@ std::string CampaignSummary(CGameMain& game) {
 void InstallMapScreens() {
     InstallMapSceneFactory();
     InstallCommands();
+    InstallScriptScenes();
 }
 
 }  // namespace valdane

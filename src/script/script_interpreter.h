@@ -156,6 +156,9 @@ class CScriptInterpreter {
     int CurrentColorLevel() const { return m_CurrentColorLevel; }
     int CgMode() const { return m_CgMode; }
     bool CgAnimated() const { return m_CgAnimated; }
+    // The picture has come to the end of its scroll (or has nothing to scroll): it is no
+    // longer redrawn on every tick.
+    void StopCgAnimation() { m_CgAnimated = false; }
     const std::string& CurrentText() const { return m_CurrentText; }
     const std::array<int, 4>& OutValues() const { return m_OutValues; }
     const std::vector<CScriptRecord>& Records() const { return m_Records; }

@@ -166,6 +166,8 @@ TEST(ScriptCompiler, MistakesAreNamedWithFileAndLine) {
         {"hello\n#END\n", 1, "a line is a comment"},
         {"(☃)\n#END\n", 1, "U+2603"},
         {"#END\n(late)\n", 2, "follows #END"},
+        {"#CHARA_JMP[5,0,1,1,2,3,4,5]\n#LB[1]\n#END\n", 1, "count 5"},
+        {"#CHARA_JMP[1,0,1,-1]\n#LB[1]\n#END\n", 1, "warrior -1"},
     };
     for (const auto& c : cases) {
         CCompiledScript out;

@@ -208,8 +208,14 @@ bool CompileScript(const std::string& file, std::string_view utf8, CCompiledScri
         } else if (name == "CHARA_JMP") {
             if (args.size() < 3)
                 err(ln, "#CHARA_JMP takes a count, 0, a label and the warriors");
-            else if (range(args[0], 1, 8, "count") && want(static_cast<size_t>(args[0]) + 3))
-                jumps.push_back({static_cast<int>(args[2]), record, ln, "#CHARA_JMP"});
+            // The player's members are tested against the first four warriors only, and a
+            // warrior of -1 is skipped: a fifth warrior or a -1 would not take part.
+            else if (range(args[0], 1, 4, "count") && want(static_cast<size_t>(args[0]) + 3)) {
+                bool named = true;
+                for (size_t k = 3; k < args.size(); ++k)
+                    named = range(args[k], 0, 998, "warrior") && named;
+                if (named) jumps.push_back({static_cast<int>(args[2]), record, ln, "#CHARA_JMP"});
+            }
             ++out.records;
         } else if (name == "IF_JMP") {
             if (want(5)) {
