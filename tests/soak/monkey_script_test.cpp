@@ -73,15 +73,18 @@ TEST(MonkeyScript, MostEventsLandWhereThingsHappenAndSomeAnywhere) {
     EXPECT_GT(corners, 0) << "no fully random event";
 }
 
-// While the system menu may be open (from a right click until a left press in it has run a
-// row) the monkey keeps the left button and the mouse off its row for the end of the game,
-// unless the plan lets it end the game.
+// Steered past the end of the game, the monkey answers every right-button event (the system
+// menu may be open) with a click on one of the menu's other rows, before anything else can
+// pick that row; unless the plan lets it end the game.
 TEST(MonkeyScript, SteersPastTheEndOfTheGame) {
-    auto onEndGameRow = [](const CScriptLine& l) {
-        return l.x >= 270 && l.x < 374 && l.y >= 298 && l.y < 322;
+    auto right = [](EScriptAction a) {
+        return a == EScriptAction::RClick || a == EScriptAction::RDown || a == EScriptAction::RUp ||
+               a == EScriptAction::RDouble;
     };
-    auto inMenu = [](const CScriptLine& l) {
-        return l.x >= 248 && l.x < 393 && l.y >= 128 && l.y < 353;
+    auto safe = [](const CScriptLine& l) {
+        bool inRows = l.x >= 270 && l.x < 374 && l.y >= 160 && l.y < 340;
+        bool endGameRow = l.y >= 298 && l.y < 322;
+        return l.action == EScriptAction::Click && inRows && !endGameRow;
     };
     for (bool endGame : {false, true}) {
         CMonkeyPlan plan;
@@ -90,35 +93,21 @@ TEST(MonkeyScript, SteersPastTheEndOfTheGame) {
         plan.endGame = endGame;
         auto script = ParseInputScript(MonkeyScript(plan), nullptr);
         ASSERT_TRUE(script);
-        bool menuMayBeOpen = false;
-        int risky = 0;
+        int rights = 0, unanswered = 0;
+        const CScriptLine* before = nullptr;
         for (const auto& l : script->lines) {
-            switch (l.action) {
-                case EScriptAction::RClick:
-                case EScriptAction::RDown:
-                case EScriptAction::RUp:
-                case EScriptAction::RDouble:
-                    menuMayBeOpen = true;
-                    break;
-                case EScriptAction::Move:
-                case EScriptAction::Click:
-                case EScriptAction::LDown:
-                case EScriptAction::LUp:
-                case EScriptAction::LDouble:
-                case EScriptAction::DoubleClick:
-                    if (menuMayBeOpen && onEndGameRow(l)) ++risky;
-                    if (l.action != EScriptAction::Move && l.action != EScriptAction::LUp &&
-                        inMenu(l))
-                        menuMayBeOpen = false;
-                    break;
-                default:
-                    break;
+            if (l.action == EScriptAction::Wait) continue;
+            if (before && right(before->action)) {
+                ++rights;
+                if (!safe(l)) ++unanswered;
             }
+            before = &l;
         }
+        EXPECT_GT(rights, 1000);
         if (endGame)
-            EXPECT_GT(risky, 0);
+            EXPECT_GT(unanswered, 0);
         else
-            EXPECT_EQ(risky, 0);
+            EXPECT_EQ(unanswered, 0);
     }
 }
 

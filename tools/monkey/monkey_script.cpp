@@ -25,6 +25,10 @@ constexpr CSpot kWarSpots[] = {{586, 62},  {498, 112}, {586, 162}, {498, 212},
 // The system menu's rows, top to bottom; the last but one ends the game.
 constexpr int kSystemMenuRows[] = {172, 189, 206, 223, 240, 264, 282, 329, 306};
 constexpr int kSystemMenuSafeRows = 8;  // all but the end of the game
+constexpr int kLoadRow = 264, kSaveRow = 282;
+// The answer Yes of the message panel, and the save dialog's five slots.
+constexpr CSpot kYes{570, 408};
+constexpr int kSlotRows[] = {251, 279, 307, 335, 362};
 
 // Keys the scenes answer to, and a few they do not.
 constexpr const char* kKeys[] = {
@@ -58,7 +62,7 @@ class CWriter {
         if (m_Times) m_Times->push_back(m_Time);
     }
     void Event(const char* what, int x, int y) {
-        Steer(what, x, y);
+        Steer(what);
         Gap();
         m_Out += std::string(what) + " " + std::to_string(Clamp(x, 639)) + " " +
                  std::to_string(Clamp(y, 479)) + "\n";
@@ -68,34 +72,18 @@ class CWriter {
         m_Out += std::string("key ") + name + "\n";
     }
     int Jitter(int v, int by) { return v + m_Dice.Between(-by, by); }
+
+    // After any right-button event the system menu may be open: when the monkey steers past
+    // the end of the game, its next event runs one of the other rows (or the cancel button),
+    // so no later click or move can pick that row by chance.
     bool m_SteerPastEndGame = true;
+    bool m_MenuMayBeOpen = false;
 
   private:
-    // The system menu runs the row under the mouse at a press anywhere in it. While it may be
-    // open (after a right click, until a press in it ran a row), the left button and the mouse
-    // keep off its row for the end of the game: they go to the cancel button below it.
-    void Steer(const std::string& what, int& x, int& y) {
-        if (!m_SteerPastEndGame) return;
-        if (what[0] == 'r') {
-            m_MenuOpen = true;
-            return;
-        }
-        if (!m_MenuOpen) return;
-        if (kEndGameRow.Holds(x, y)) {
-            x = 320;
-            y = 331;
-        }
-        bool press = what != "move" && what != "up";
-        if (press && kSystemMenu.Holds(x, y)) m_MenuOpen = false;
+    void Steer(const char* what) {
+        if (m_SteerPastEndGame && what[0] == 'r') m_MenuMayBeOpen = true;
     }
-    struct CBox {
-        int left, top, right, bottom;
-        bool Holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-    };
-    static constexpr CBox kSystemMenu{248, 128, 393, 353};
-    static constexpr CBox kEndGameRow{262, 292, 382, 327};
 
-    bool m_MenuOpen = false;
     static int Clamp(int v, int high) { return v < 0 ? 0 : v > high ? high : v; }
     CMonkeyDice& m_Dice;
     std::string& m_Out;
@@ -129,9 +117,16 @@ std::string MonkeyScript(const CMonkeyPlan& plan, std::vector<std::uint32_t>* ti
     CWriter w(dice, out, kStart, times);
     w.m_SteerPastEndGame = !plan.endGame;
     int made = 0;
+    auto safeRow = [&] {
+        w.Event("click", dice.Between(285, 355),
+                w.Jitter(kSystemMenuRows[dice.Below(kSystemMenuSafeRows)], 3));
+    };
     while (made < plan.events) {
         int roll = dice.Below(100);
-        if (roll < 24) {
+        if (w.m_MenuMayBeOpen) {
+            w.m_MenuMayBeOpen = false;
+            safeRow();
+        } else if (roll < 24) {
             // The command panel: one of its rows.
             w.Event("click", dice.Between(534, 626), w.Jitter(408 + 19 * dice.Below(4), 4));
         } else if (roll < 40) {
@@ -154,11 +149,22 @@ std::string MonkeyScript(const CMonkeyPlan& plan, std::vector<std::uint32_t>* ti
             // A trip to the system menu: an information dialog, the line-up, the options,
             // loading or saving (and, when the plan allows it, the end of the game).
             w.Event("rclick", w.Jitter(320, 40), w.Jitter(200, 30));
-            int rows =
-                plan.endGame ? static_cast<int>(std::size(kSystemMenuRows)) : kSystemMenuSafeRows;
-            w.Event("click", dice.Between(285, 355),
-                    w.Jitter(kSystemMenuRows[dice.Below(rows)], 3));
-            ++made;
+            int trip = dice.Below(100);
+            if (trip < 60) {
+                // Saving or loading: the row, Yes, a slot.
+                w.Event("click", dice.Between(285, 355),
+                        w.Jitter(trip < 35 ? kSaveRow : kLoadRow, 3));
+                w.Event("click", w.Jitter(kYes.x, 3), w.Jitter(kYes.y, 3));
+                w.Event("click", dice.Between(250, 390), w.Jitter(Pick(dice, kSlotRows), 5));
+                made += 3;
+            } else if (plan.endGame) {
+                w.Event("click", dice.Between(285, 355), w.Jitter(Pick(dice, kSystemMenuRows), 3));
+                ++made;
+            } else {
+                safeRow();
+                ++made;
+            }
+            w.m_MenuMayBeOpen = false;
         } else if (roll < 84) {
             w.Key(Pick(dice, kKeys));
         } else if (roll < 88) {

@@ -14,8 +14,8 @@ struct CMonkeyPlan {
     std::uint32_t seed = 1;
     int events = 10000;  // input events (clicks, keys, moves), not counting the waits
     // When false, the monkey steers past the system menu's end of the game: its own trips to
-    // the menu pick the other rows, and while the menu may be open no left click and no mouse
-    // move lands on that row.
+    // the menu pick the other rows, and every other right-button event is followed at once by
+    // a click on one of them (or on the cancel button), so that no later event picks it.
     bool endGame = false;
 };
 
