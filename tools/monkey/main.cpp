@@ -181,6 +181,7 @@ class CRun {
             setenv("SDL_VIDEODRIVER", "dummy", 1);
             if (chdir(home.c_str()) != 0) _exit(126);
             std::vector<char*> argv;
+            argv.reserve(args.size() + 1);
             for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
             execv(argv[0], argv.data());
