@@ -1,10 +1,11 @@
-// The scene the program starts with. Until the title screen exists it is the base scene,
-// which shows the "construction" picture.
+// The scene the program starts with: the title, with its opening movie and music.
 #include "app/game_app.h"
-#include "present/scene.h"
+#include "shell/title_scene.h"
 
 namespace valdane {
 
-std::unique_ptr<CScene> CreateFirstScene(CMainWnd* wnd) { return std::make_unique<CScene>(wnd); }
+std::unique_ptr<CScene> CreateFirstScene(CMainWnd* wnd) {
+    return std::make_unique<CTitleScene>(wnd);
+}
 
 }  // namespace valdane

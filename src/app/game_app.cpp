@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,8 @@
 #include "present/main_wnd.h"
 #include "present/movie_player.h"
 #include "present/sound_player.h"
+#include "shell/option_defaults.h"
+#include "shell/shell_install.h"
 #include "war/war_music.h"
 #include "war/war_scenes.h"
 #include "war/war_state.h"
@@ -240,6 +243,8 @@ bool CGameApp::InitInstance() {
     m_ImageLoader = std::make_unique<CCatalogImageLoader>(&m_Catalog);
     m_Game.SetImageLoader(m_ImageLoader.get());
     m_Game.InitCampaign();
+    // The options the player chose last time on the options screen.
+    ReadOptionDefaults(m_Game);
 
     // 5. Sound: without a device the game runs on silently.
     OpenAudio();
@@ -249,6 +254,7 @@ bool CGameApp::InitInstance() {
     // 6. The first scene: the title, the war asked for, or the map when the command line
     // asks for it.
     InstallMapScreens();
+    InstallShellScenes();
     if (m_Options.war) {
         if (!StartWar(m_Game, *m_Options.war)) {
             // The ids were good in the program's own tables: the campaign did not load whole.
@@ -275,6 +281,8 @@ bool CGameApp::InitInstance() {
         std::unique_ptr<CScene> first =
             MapLaunchScene(m_Game, m_MainWnd.get(), m_Options.map, launchOk);
         if (!launchOk) return false;
+        if (first && m_Options.storyBattle)
+            std::copy_n(m_Options.storyBattle->begin(), 3, m_Game.m_ScriptVars);
         m_MainWnd->SetScene(first ? std::move(first) : CreateFirstScene(m_MainWnd.get()), 1, 0);
     }
 

@@ -7,6 +7,7 @@
 #include "campaign/save_file.h"
 #include "core/format.h"
 #include "script/script_scene_install.h"
+#include "story/story_flow.h"
 #include "strategy/commands_flows.h"
 #include "strategy/main_map_scene.h"
 #include "strategy/map_hooks.h"
@@ -66,8 +67,21 @@ std::unique_ptr<CScene> MapLaunchScene(CGameMain& game, CMainWnd* wnd, const CMa
 std::string CampaignSummary(CGameMain& game) {
     std::string out = "campaign date " + game.Date().Text() + " month " +
                       std::to_string(game.m_MonthCount) + "\n";
+    out += "campaign finished " + std::to_string(game.m_ClearCount) + "\n";
+    // The three options, last: the lines above keep their order for the scripts' checks.
+    std::string options = "campaign options music " + std::to_string(game.m_MusicOn) +
+                          " animation " + std::to_string(game.m_PlayMovies) + " speed " +
+                          std::to_string(game.m_NewsWait) + "\n";
     CArmy* a = game.PlayerArmy();
-    if (!a) return out + "campaign no faction\n";
+    std::string seen;
+    for (int done : game.m_BranchDone) seen += " " + std::to_string(done);
+    std::string milestones;
+    for (int entry = 3; entry <= 9; ++entry)
+        milestones += " " + std::to_string(game.m_EventDone[entry]);
+    out += "campaign story branch " + std::to_string(game.m_Branch) + " seen" + seen +
+           " milestones" + milestones + " ending " + std::to_string(game.m_EndingKind) +
+           " fallen " + std::to_string(a && a->IsDestroyed() ? 1 : 0) + "\n";
+    if (!a) return out + "campaign no faction\n" + options;
     out += "campaign faction " + std::to_string(a->m_Id) + " goods " +
            std::to_string(a->m_Stock[0]) + " " + std::to_string(a->m_Stock[1]) + " " +
            std::to_string(a->m_Stock[2]) + " " + std::to_string(a->m_Stock[3]) + " soldiers " +
@@ -96,13 +110,14 @@ std::string CampaignSummary(CGameMain& game) {
                std::to_string(c.m_PopularWill) + " item " + std::to_string(c.m_Object) + "\n";
     }
     out += "campaign countries " + std::to_string(owned) + "\n";
-    return out;
+    return out + options;
 }
 
 void InstallMapScreens() {
     InstallMapSceneFactory();
     InstallCommands();
     InstallScriptScenes();
+    InstallStoryScenes();
 }
 
 }  // namespace valdane

@@ -30,9 +30,11 @@ std::unique_ptr<CScene> StartOnMap(CGameMain& game, CMainWnd* wnd, const CMapLau
 std::unique_ptr<CScene> MapLaunchScene(CGameMain& game, CMainWnd* wnd, const CMapLaunch& launch,
                                        bool& ok);
 
-// What the campaign stands at, for a script's checks: the date, the player's faction with
-// its four goods, its members (troops, training, force, loyalty, posts), its allies, and
-// the countries it owns with their walls and investment. One "campaign ..." line each.
+// What the campaign stands at, for a script's checks: the date, the finished campaigns,
+// the story (the last branch, the branches seen, the milestones fired, the ending's phase,
+// whether the player's faction has fallen), the player's faction with its four goods, its
+// members (troops, training, force, loyalty, posts), its allies, the countries it owns with
+// their walls and investment, and the three options. One "campaign ..." line each.
 std::string CampaignSummary(CGameMain& game);
 
 // The map screens return from a war to a new map screen (the war's default is a blank

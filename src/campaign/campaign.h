@@ -33,6 +33,23 @@ struct CSceneRequest {
     int number = 0;
 };
 
+// What a story sequence (the branch episode, the ending) shows next.
+struct CStoryStep {
+    enum class EKind {
+        Script,  // the script (family, number), then the sequence's next step
+        War,     // the story battle: the player defends against enemyArmy, a dragon war, then
+                 // the next step
+        Reward,  // the item scene with item, then the next step
+        Movie,   // the ending movie (gameOver: the game-over movie), then the title
+        Map,     // back to the strategy map (m_FromScript is set)
+    } kind = EKind::Map;
+    int family = 0;
+    int number = 0;
+    int enemyArmy = 999;
+    int item = 999;
+    bool gameOver = false;
+};
+
 // What the rules tell the screens. Every call has a quiet default, which is what a headless
 // run wants.
 class ICampaignScreen {
@@ -131,6 +148,21 @@ class CCampaign {
     // The second-year story step. Returns the family-5 script to play first (with a new
     // second-year step to return to), or -1 when the moves were carried out.
     int SecondYearStep();
+    // The branch episode, one step a call (m_BranchStep 0..4, -1 its end): what the story
+    // flow shows next, with the campaign's flags set as the step sets them.
+    CStoryStep BranchStep();
+    // The ending, one phase a call (m_EndingKind 0..3): the ending script, the final battle,
+    // the script of its outcome, then the ending movie, or the game-over movie as soon as the
+    // player's faction is destroyed.
+    CStoryStep EndingStep();
+    // The reward of a won branch war (branch 0..5): items 0, 6, 7, 8, 1, 5; 999 none.
+    static int BranchRewardItem(int branch);
+    // The player's country a story battle is fought over: drawn with Random over the
+    // countries 0..39 he owns, so every draw lands; null when he owns none.
+    CCountry* StoryBattleCountry();
+    // A campaign is over, won or lost: m_ClearCount counts it and the settings file keeps the
+    // count under "Num".
+    void CountFinishedCampaign();
     // The item scene's effect on the chosen warrior (and slot, for a technique item);
     // returns the announcement.
     std::string ApplyItem(const CItem& item, CWarrior* w, int slot, const CMazic* technique);
@@ -163,7 +195,7 @@ class CCampaign {
     static inline bool m_RebellionShown = false;
 
   private:
-    void PlayerTurn(CArmy* f, bool& advance);
+    void PlayerTurn(CArmy* f);
     void ComputerTurn(CArmy* f);
     void RemoveFromArmy(CArmy* f, CWarrior* w);
     void PackFrontAndReserve(CArmy* f);

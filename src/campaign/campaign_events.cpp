@@ -175,6 +175,142 @@ bool CCampaign::BranchMilestoneCheck() {
     return false;
 }
 
+int CCampaign::BranchRewardItem(int branch) {
+    static constexpr int kRewards[6] = {0, 6, 7, 8, 1, 5};
+    return branch >= 0 && branch < 6 ? kRewards[branch] : 999;
+}
+
+CCountry* CCampaign::StoryBattleCountry() {
+    std::vector<CCountry*> owned;
+    for (int id = 0; id < 40; ++id) {
+        CCountry* c = m_Game.GetCountry(id);
+        if (c && c->m_Owner == m_Game.m_PlayerArmy) owned.push_back(c);
+    }
+    if (owned.empty()) return nullptr;
+    return owned[static_cast<size_t>(Random(static_cast<int>(owned.size())))];
+}
+
+CStoryStep CCampaign::BranchStep() {
+    CGameMain& g = m_Game;
+    auto back = [&g] {
+        g.m_BranchStep = -1;
+        g.m_FromScript = 1;
+        return CStoryStep{};
+    };
+    CStoryStep step;
+    switch (g.m_BranchStep) {
+        case 0: {
+            int b = g.m_Branch;
+            if (b < 0 || b >= 6 || g.m_BranchDone[b]) return back();
+            g.m_BranchDone[b] = 1;
+            g.m_BranchStep = 1;
+            g.m_WarWon = -1;
+            step.kind = CStoryStep::EKind::Script;
+            step.family = 5;
+            step.number = 20 + b;
+            return step;
+        }
+        case 1: {
+            // The script named the faction that comes for the player (m_ScriptVars[0]); the
+            // player's own faction, or none, means no battle.
+            CArmy* enemy = g.GetArmy(g.m_ScriptVars[0]);
+            CCountry* country = StoryBattleCountry();
+            if (!enemy || enemy->m_Id == g.m_PlayerArmy || !country) return back();
+            g.m_TargetArmy = enemy;
+            g.m_TargetCountry = country;
+            g.m_BranchStep = 2;
+            step.kind = CStoryStep::EKind::War;
+            step.enemyArmy = enemy->m_Id;
+            return step;
+        }
+        case 2: {
+            // A war that never came to an end (m_WarWon still -1) has no aftermath.
+            if (g.m_WarWon != 0 && g.m_WarWon != 1) return back();
+            g.m_BranchStep = 3;
+            int number = g.m_WarWon == 1 ? g.m_ScriptVars[1] : g.m_ScriptVars[2];
+            if (number < 0 || number == 255) {
+                // No follow-up script: the reward comes at once.
+                return BranchStep();
+            }
+            step.kind = CStoryStep::EKind::Script;
+            step.family = 4;
+            step.number = number;
+            return step;
+        }
+        case 3: {
+            int item = BranchRewardItem(g.m_Branch);
+            if (g.m_WarWon != 1 || !g.GetItem(item)) return back();
+            g.m_BranchStep = 4;
+            step.kind = CStoryStep::EKind::Reward;
+            step.item = item;
+            return step;
+        }
+        case 4:
+            g.m_BranchStep = -1;
+            g.m_FromScript = 1;
+            return step;
+        default:
+            return back();
+    }
+}
+
+CStoryStep CCampaign::EndingStep() {
+    CGameMain& g = m_Game;
+    CArmy* player = g.PlayerArmy();
+    CStoryStep step;
+    step.kind = CStoryStep::EKind::Movie;
+    if (!player || player->IsDestroyed()) {
+        step.gameOver = true;
+        return step;
+    }
+    switch (g.m_EndingKind) {
+        case 0:
+            g.m_EndingKind = 1;
+            g.m_EventDone[10] = 1;
+            // A faction without an ending script goes straight on to the final battle.
+            if (player->m_EventTable[10] == 999) return EndingStep();
+            step.kind = CStoryStep::EKind::Script;
+            step.family = 4;
+            step.number = player->m_EventTable[10];
+            return step;
+        case 1: {
+            g.m_EndingKind = 2;
+            CArmy* enemy = g.GetArmy(g.m_ScriptVars[0]);
+            if (!enemy || enemy->m_Id == g.m_PlayerArmy) break;
+            g.m_TargetArmy = enemy;
+            g.m_TargetCountry = g.GetCountry(Random(40));
+            if (!g.m_TargetCountry) break;
+            step.kind = CStoryStep::EKind::War;
+            step.enemyArmy = enemy->m_Id;
+            return step;
+        }
+        case 2: {
+            g.m_EndingKind = 3;
+            int number = 255;
+            if (g.m_WarWon == 0) {
+                player->m_State = CArmy::kDestroyed;
+                number = g.m_ScriptVars[2];
+            } else if (g.m_WarWon == 1) {
+                number = g.m_ScriptVars[1];
+            }
+            if (number < 0 || number == 255) break;
+            step.kind = CStoryStep::EKind::Script;
+            step.family = 4;
+            step.number = number;
+            return step;
+        }
+        default:
+            break;
+    }
+    step.gameOver = player->IsDestroyed();
+    return step;
+}
+
+void CCampaign::CountFinishedCampaign() {
+    m_Game.m_ClearCount = AddSaturated(std::max(m_Game.m_ClearCount, 0), 1);
+    if (IProfile* profile = m_Game.Profile()) profile->SetInt("Num", m_Game.m_ClearCount);
+}
+
 int CCampaign::SecondYearStep() {
     auto warrior = [&](int i) { return m_Game.GetWarriorByName(kSecondYearWarriors[i]); };
     auto army = [&](int i) { return m_Game.GetArmyByName(kSecondYearFactions[i]); };

@@ -46,6 +46,20 @@ void CGameMain::ResetProgress() {
     std::memset(m_BranchDone, 0, sizeof m_BranchDone);
     std::memset(m_EventDone, 0, sizeof m_EventDone);
     m_CaptivesPending = 0;
+    // What pointed into the old campaign's records, and what was under way in it, goes: the
+    // records are loaded anew after the ending.
+    m_TargetCountry = nullptr;
+    m_TargetArmy = nullptr;
+    m_TargetWarrior = nullptr;
+    m_FoundWarrior = nullptr;
+    m_NewsQueue.Clear();
+    m_NewsQueue.m_Started = false;
+    m_CommandMenu.Clear();
+    std::memset(m_MonthFlags, 0, sizeof m_MonthFlags);
+    m_RecruitPool = m_SearchDone = m_TradeGood = m_TradeAmount = 0;
+    m_WarWon = m_CastleTaken = 0;
+    m_BranchStep = 0;
+    m_EndingKind = 0;
 }
 
 bool CGameMain::ReadPaths() {

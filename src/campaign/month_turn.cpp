@@ -108,18 +108,17 @@ void CCampaign::StepTurn() {
 void CCampaign::FactionTurn() {
     CArmy* f = m_Game.GetArmy(m_Game.CurrentTurnArmy());
     if (!f) return;
-    bool advance = true;
     if (!f->IsDestroyed()) {
         m_Game.m_WarriorList.ApplyGrowth();
         if (IsPlayer(f) && !m_Autopilot)
-            PlayerTurn(f, advance);
+            PlayerTurn(f);
         else
             ComputerTurn(f);
     }
-    if (advance) m_Game.m_TurnIndex += 1;
+    m_Game.m_TurnIndex += 1;
 }
 
-void CCampaign::PlayerTurn(CArmy* f, bool& advance) {
+void CCampaign::PlayerTurn(CArmy* f) {
     if (CWarrior* speaker = RandomMember(f)) {
         CNews line;
         line.m_Speaker = speaker;
@@ -142,10 +141,10 @@ void CCampaign::PlayerTurn(CArmy* f, bool& advance) {
             menu = 3000;
             break;
         case kBattleMonth:
-            if (BranchMilestoneCheck()) {
-                advance = false;
-                return;
-            }
+            // The branch episode takes the place of this turn's start: it comes back to a map
+            // that opens the battle menu, and the turn is counted now like any other, or the
+            // same turn would start again once the player ends his commands.
+            if (BranchMilestoneCheck()) return;
             if (!m_RebellionShown) {
                 if (RebellionCheck(f) == ERebellion::WarStarted) {
                     m_RebellionShown = true;

@@ -126,16 +126,21 @@ void CScriptScene::StartIntroMovie() {
         ReleaseMovie();
         return;
     }
-    // The movie keeps its own size, from the top-left corner, on a black screen.
-    int w = 0, h = 0;
-    if (!GetMovieSize(&w, &h) || w <= 0 || h <= 0) {
-        w = m_Width;
-        h = m_Height;
-    }
     BlankScreen(m_MainWnd);
-    PlayMovie(m_MainWnd, {0, 0, std::min(w, m_Width), std::min(h, m_Height)});
+    PlayMovie(m_MainWnd, IntroMovieRect());
     m_MainWnd->SetTimerInterval(kTickMs);
     m_MoviePlaying = true;
+}
+
+CRect CScriptScene::IntroMovieRect() const {
+    // A movie made for the screen fills it; a smaller one is shown as many whole times larger
+    // as the screen holds, centred on black.
+    int w = 0, h = 0;
+    if (!GetMovieSize(&w, &h) || w <= 0 || h <= 0) return {0, 0, m_Width, m_Height};
+    int times = std::max(1, std::min(m_Width / w, m_Height / h));
+    w = std::min(w * times, m_Width);
+    h = std::min(h * times, m_Height);
+    return CRect::FromSize((m_Width - w) / 2, (m_Height - h) / 2, w, h);
 }
 
 void CScriptScene::Start() {

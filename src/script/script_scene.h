@@ -115,6 +115,7 @@ class CScriptScene final : public CScene, private IScriptStage {
     bool HandOver();
     void LoadStagingDescription();
     void StartIntroMovie();
+    CRect IntroMovieRect() const;
     void DrawPicture(CSurface& back);
     void DrawWindow(CSurface& back);
     void DrawChoice(CSurface& back);

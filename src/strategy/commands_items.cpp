@@ -13,6 +13,7 @@
 #include "strategy/main_map_scene.h"
 #include "strategy/post_war_report.h"
 #include "strategy/use_item_dlg.h"
+#include "war/war_scenes.h"
 
 namespace valdane {
 
@@ -45,11 +46,15 @@ int CEventPictureScene::OnLButtonDown(int, int) {
 }
 
 bool CEventPictureScene::Ask(std::string_view question, bool* closed) {
-    int answer = AskYesNo(question);
+    CFrameMessage menu;
+    menu.AddItem(std::string("是"_b5), std::string(question), kYes);
+    menu.AddItem(std::string("否"_b5), std::string(question), kNo);
+    menu.hover = 0;
+    int answer = RunMenu(menu, false);
     *closed = answer < 0;
-    if (!*closed) m_MessageFrame.ClearChoices();
-    if (answer == kYes) PlayBank(0, 0);
-    if (answer == kNo) PlayBank(1, 0);
+    if (*closed) return false;
+    m_MessageFrame.ClearChoices();
+    PlayBank(answer == kYes ? 0 : 1, 0);
     return answer == kYes;
 }
 
@@ -93,16 +98,23 @@ void CEventPictureScene::Finish() {
     if (m_Country) m_Country->m_Object = 999;
     CMainWnd* wnd = m_MainWnd;
     FadeScreen(0, wnd);
-    // The map is entered as after the war it came from.
-    if (m_Game) m_Game->m_FromWar = 1;
+    std::unique_ptr<CScene> next = m_Game ? TakeReturnScene(*m_Game) : nullptr;
+    // Without a waiting scene the map is entered as after the war the item came from.
+    if (!next && m_Game) m_Game->m_FromWar = 1;
+    if (!next) next = std::make_unique<CMainMapScene>(wnd);
     Leave(0);
-    if (wnd) wnd->SetScene(std::make_unique<CMainMapScene>(wnd), 4, 0);
+    if (wnd) wnd->SetScene(std::move(next), 4, 0);
 }
 
 std::unique_ptr<CScene> MakeItemScene(CMainWnd* wnd, CCountry* country) {
     if (!wnd || !country || !wnd->Game() || !wnd->Game()->GetItem(country->m_Object))
         return nullptr;
     return std::make_unique<CEventPictureScene>(wnd, country->m_Object, country);
+}
+
+std::unique_ptr<CScene> MakeRewardScene(CMainWnd* wnd, int item) {
+    if (!wnd || !wnd->Game() || !wnd->Game()->GetItem(item)) return nullptr;
+    return std::make_unique<CEventPictureScene>(wnd, item, nullptr);
 }
 
 }  // namespace valdane

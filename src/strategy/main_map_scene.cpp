@@ -760,10 +760,8 @@ void CMainMapScene::ChangeTo(const CSceneRequest& request) {
                     return;
                 }
             // Without the episode the battle month goes on as if it had been seen: the branch
-            // is done (or it would stop every turn of the player), his turn counts and the
-            // battle menu opens.
+            // is done (or it would stop every turn of the player) and the battle menu opens.
             if (G().m_Branch >= 0 && G().m_Branch < 6) G().m_BranchDone[G().m_Branch] = 1;
-            G().m_TurnIndex += 1;
             OpenCommandMenu(kBattleMenu);
             return;
         case CSceneRequest::EKind::Script:

@@ -21,6 +21,12 @@ CEncounterSceneFactory& EncounterFactory() {
     return factory;
 }
 
+// The scene waiting for the end of a story battle (or of a story reward).
+std::unique_ptr<CScene>& WaitingScene() {
+    static std::unique_ptr<CScene> scene;
+    return scene;
+}
+
 }  // namespace
 
 bool ChangeScene(CScene* from, std::unique_ptr<CScene> next) {
@@ -40,7 +46,20 @@ void EndWar(CScene* from, int won, int castleTaken) {
             game->m_TargetCountry->m_Weather = 0;
     }
     CMainWnd* wnd = from ? from->MainWnd() : TheMainWnd();
-    ChangeScene(from, MakeMapScene(wnd));
+    std::unique_ptr<CScene> next = game ? TakeReturnScene(*game) : nullptr;
+    ChangeScene(from, next ? std::move(next) : MakeMapScene(wnd));
+}
+
+void SetReturnScene(CGameMain& game, std::unique_ptr<CScene> scene) {
+    WaitingScene() = std::move(scene);
+    game.m_ReturnScene = WaitingScene().get();
+}
+
+std::unique_ptr<CScene> TakeReturnScene(CGameMain& game) {
+    std::unique_ptr<CScene> scene = std::move(WaitingScene());
+    bool named = scene && game.m_ReturnScene == scene.get();
+    game.m_ReturnScene = nullptr;
+    return named ? std::move(scene) : nullptr;
 }
 
 CBattleRecords WarRecords(CGameMain& game) {

@@ -51,8 +51,20 @@ std::unique_ptr<CScene> MakeBattleResultScene(CMainWnd* wnd, const CBattleResult
 bool ChangeScene(CScene* from, std::unique_ptr<CScene> next);
 
 // The war is over: m_WarWon and m_CastleTaken are written, a battle-country weather of 8
-// (magic space) becomes 0, the war music stops, from is left and the map returns.
+// (magic space) becomes 0, the war music stops, from is left and the campaign goes on with
+// its return scene when one is waiting (a story battle), else with the map.
 void EndWar(CScene* from, int won, int castleTaken);
+
+// The scene a story battle or a story reward hands over to instead of a new map: the
+// waiting step of the branch episode or of the ending. CGameMain::m_ReturnScene names it,
+// and this slot owns it until it is taken. Whoever clears m_ReturnScene (a new war of the
+// rulers, a story script being loaded, a new campaign) has cancelled it: the scene it named
+// is dropped at the next Set or Take, so a scene that is never taken is never leaked and a
+// stale one never entered. One scene waits at a time.
+void SetReturnScene(CGameMain& game, std::unique_ptr<CScene> scene);
+// The waiting scene, when m_ReturnScene still names it (m_ReturnScene becomes null); else
+// null.
+std::unique_ptr<CScene> TakeReturnScene(CGameMain& game);
 
 // The records a battle of the campaign reads and writes.
 CBattleRecords WarRecords(CGameMain& game);

@@ -85,7 +85,8 @@ std::string ScreenSize() {
 }
 
 // A copy of the program in a folder of its own (so its settings and data are the test's),
-// with the picture as the "construction" entry of its one pack.
+// with the picture as the one entry of its one pack, which every picture of the title (the
+// first scene) names.
 class CGame {
   public:
     explicit CGame(testing::Bytes picture = testing::Bmp24(640, 480, Picture())) {
@@ -97,7 +98,12 @@ class CGame {
         for (auto d : {"03", "04", "05"})
             std::filesystem::create_directories(m_Folder / "Data/" + d);
         testing::WriteFile(m_Folder / "catalogue.txt", [] {
-            std::string s = "kind,name,file\r\n1,construction,base\\pic\r\n";
+            std::string s =
+                "kind,name,file\r\n1,construction,base\\pic\r\n"
+                "1,title_bg,base\\pic\r\n1,title_frame,base\\pic\r\n"
+                "1,new_game_hi_btn,base\\pic\r\n1,load_game_hi_btn,base\\pic\r\n"
+                "1,option_game_hi_btn,base\\pic\r\n1,new_game_dk_btn,base\\pic\r\n"
+                "1,load_game_dk_btn,base\\pic\r\n1,option_game_dk_btn,base\\pic\r\n";
             return testing::Bytes(s.begin(), s.end());
         }());
     }
@@ -308,7 +314,7 @@ TEST(StartUp, ADamagedFirstPictureIsReportedWithItsFile) {
         std::string err = game.StdErr();
         EXPECT_NE(err.find(game / "Data/01/0001.dat"), std::string::npos) << err;
         EXPECT_NE(err.find(c.said), std::string::npos) << err;
-        EXPECT_NE(err.find("construction"), std::string::npos) << err;
+        EXPECT_NE(err.find("title_bg"), std::string::npos) << err;
     }
 }
 

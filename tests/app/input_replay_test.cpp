@@ -41,8 +41,9 @@ struct CRunResult {
     std::string out, err;
 };
 
-// A copy of the program in a folder of its own with one picture, "construction": orange
-// with a blue square at (100, 100), what the first scene and today's war scenes show.
+// A copy of the program in a folder of its own with one picture: orange with a blue square at
+// (100, 100), what the first scene (the title, every one of its pictures this one) and
+// today's war scenes show.
 class CProgram {
   public:
     // builtData: the game's own built pictures and sounds instead (a war needs the map's).
@@ -65,7 +66,12 @@ class CProgram {
         testing::WritePack(m_Folder / "Data/02/", "0001.dat", "0001", {});
         for (auto d : {"03", "04", "05"})
             std::filesystem::create_directories(m_Folder / "Data/" + d);
-        WriteText(m_Folder / "catalogue.txt", "kind,name,file\r\n1,construction,base\\pic\r\n");
+        WriteText(m_Folder / "catalogue.txt",
+                  "kind,name,file\r\n1,construction,base\\pic\r\n"
+                  "1,title_bg,base\\pic\r\n1,title_frame,base\\pic\r\n"
+                  "1,new_game_hi_btn,base\\pic\r\n1,load_game_hi_btn,base\\pic\r\n"
+                  "1,option_game_hi_btn,base\\pic\r\n1,new_game_dk_btn,base\\pic\r\n"
+                  "1,load_game_dk_btn,base\\pic\r\n1,option_game_dk_btn,base\\pic\r\n");
     }
     std::string operator/(const std::string& name) const { return m_Folder / name; }
 
@@ -180,7 +186,7 @@ TEST(InputReplay, TheSameScriptGivesTheSameOutputAndPictures) {
     for (int run = 0; run < 2; ++run) {
         CRunResult r = p.Run({"--input", p / "script.txt"});
         ASSERT_EQ(r.code, 0) << r.err;
-        EXPECT_EQ(r.out, "scene CScene\n") << r.err;
+        EXPECT_EQ(r.out, "scene CTitleScene\n") << r.err;
         ASSERT_TRUE(std::filesystem::exists(p / "early.png"));
         ASSERT_TRUE(std::filesystem::exists(p / "late.png"));
         if (run == 0) {

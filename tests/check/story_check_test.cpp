@@ -42,8 +42,9 @@ class StoryFixture : public ::testing::Test {
         for (const auto& l : utf8) lines.push_back(*Utf8ToBig5(l));
     }
 
-    CStoryCheckResult Check() {
+    CStoryCheckResult Check(std::set<int> families = {}) {
         CStorySources s;
+        s.families = std::move(families);
         s.scripts = [this](std::string_view entry) -> std::optional<std::vector<std::string>> {
             auto it = scripts.find(std::string(entry));
             if (it == scripts.end()) return std::nullopt;
@@ -103,6 +104,18 @@ TEST_F(StoryFixture, WhatAScriptNamesMustExist) {
     ExpectProblems(
         Check(), {"speaker 9000", "Face003", "script_cg119", "script_sound4", "script_effect5",
                   "warrior 5000", "enemy 77", "3 lines", "wider than the text window", "接受同盟"});
+}
+
+// A writer checks his own folders: the others' missing scripts are not his problems.
+TEST_F(StoryFixture, OnlyTheFamiliesAskedForAreChecked) {
+    game.GetArmy(0)->m_EventTable[3] = 777;  // ST\777
+    game.GetArmy(0)->m_EventTable[1] = 5;    // the opening's movie
+    missing.insert("move05");
+    scripts.erase(ScriptEntryName(4, 200));
+    ExpectProblems(Check({StoryFamily("ST")}), {"ST\\777"});
+    ExpectProblems(Check({StoryFamily("op"), StoryFamily("end")}), {"move05", "END\\200"});
+    EXPECT_EQ(StoryFamily("hitsu"), 5);
+    EXPECT_EQ(StoryFamily("etc"), 0);
 }
 
 // Played through the interpreter, no click may wait on an empty window, whichever warriors

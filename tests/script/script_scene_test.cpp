@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -13,12 +15,18 @@
 
 #include "campaign/game_main.h"
 #include "core/big5_literal.h"
+#include "platform/font.h"
 #include "platform/messages.h"
 #include "present/built_catalogue.h"
 #include "present/image_catalog.h"
 #include "present/main_wnd.h"
 #include "present/movie_player.h"
+#include "present/text.h"
 #include "present/window_fixtures.h"
+#include "script/script_file.h"
+#include "script/script_scene_install.h"
+#include "strategy/map_hooks.h"
+#include "war/war_scenes.h"
 
 namespace valdane {
 namespace {
@@ -196,8 +204,8 @@ TEST_F(ScriptSceneTest, FacesStandInTheFrameOfTheirSide) {
                 if (ScreenAt(frame.x + x, frame.y + y) != p->At(x, y)) return false;
         return true;
     };
-    const CStagingObject& leftFrame = st.objects[CScriptScene::kLeftFaceObject];
-    const CStagingObject& rightFrame = st.objects[CScriptScene::kRightFaceObject];
+    const CStagingObject leftFrame = st.objects[CScriptScene::kLeftFaceObject];
+    const CStagingObject rightFrame = st.objects[CScriptScene::kRightFaceObject];
     // Both frames lie inside the window and apart from the text.
     EXPECT_GE(leftFrame.x, kWindow.left);
     EXPECT_LE(leftFrame.x + 72, CScriptScene::kTextRect.left);
@@ -334,6 +342,35 @@ TEST_F(ScriptSceneTest, ClickingPastTheLastRecordHandsOverAndOtherKeysDoNothing)
     EXPECT_EQ(successorMode, 1);
 }
 
+TEST_F(ScriptSceneTest, AFirstWaitBlanksTheScreenBeforeTheEmptyWindow) {
+    CScriptScene* s = Play({"#PAD_WAIT", "#PUT_CG[5,2,0,0]", Text("一。"_b5), "#PAD_WAIT"});
+    ASSERT_TRUE(s);
+    ASSERT_GE(f.display.shows.size(), 2u);
+    const auto& blank = f.display.shows[f.display.shows.size() - 2].screen;
+    for (size_t i = 0; i < blank.size(); i += 101) ASSERT_EQ(blank[i], 0) << i;
+    // Then the window, empty, over what the screen held.
+    EXPECT_NE(ScreenAt(300, 386), 0);
+    EXPECT_EQ(s->CurrentText(), "");
+}
+
+// Without its staging the scene still tells the script: the picture, the face in the top-left
+// corner and the text.
+TEST_F(ScriptSceneTest, WithoutTheStagingThePictureTheFaceAndTheTextRemain) {
+    catalog.ScriptDirectory().Clear();
+    auto face = game.WarriorFace(5);
+    ASSERT_TRUE(SurfaceOf(face.get()));
+    CScriptScene* s = Play({"#PUT_CG[5,2,0,0]", "#PUT_KAO[0,5]", Text("一。"_b5), "#PAD_WAIT"});
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(s->StagingLoaded());
+    EXPECT_TRUE(s->Staging().objects.empty());
+    for (int y = 0; y < CScriptScene::kFaceHeight; y += 5)
+        for (int x = 0; x < CScriptScene::kFaceWidth; x += 5)
+            ASSERT_EQ(ScreenAt(x, y), SurfaceOf(face.get())->At(x, y)) << x << "," << y;
+    auto picture = LoadSurface("script_cg005");
+    EXPECT_TRUE(ShowsRows(*picture, 0, {100, 0, 640, 390}));
+    EXPECT_FALSE(ShowsRows(*picture, 0, CScriptScene::kTextRect));  // the text
+}
+
 TEST_F(ScriptSceneTest, ColoursFillOrFadeTheScreen) {
     CScriptScene* s =
         Play({"#PUT_CG[5,2,0,0]", "#COLOR_CHG[255,255,255,0]", "#PAD_WAIT", "#COLOR_CHG[0,0,0,0]",
@@ -398,6 +435,9 @@ TEST_F(ScriptSceneTest, TheFirstScriptOfACampaignPlaysTheCountryMovieUntilClicke
     EXPECT_EQ(game.m_EventDone[1], 1);
     ASSERT_TRUE(s->MoviePlaying());
     EXPECT_EQ(s->CurrentText(), "");
+    // The 320 x 240 movie at twice its size fills the screen.
+    EXPECT_TRUE(f.display.OverlayVisible());
+    EXPECT_EQ(f.display.OverlayDest(), (CRect{0, 0, 640, 480}));
     Click();  // stops the movie; the timer then starts the script
     Tick();
     EXPECT_FALSE(s->MoviePlaying());
@@ -406,6 +446,89 @@ TEST_F(ScriptSceneTest, TheFirstScriptOfACampaignPlaysTheCountryMovieUntilClicke
     s = Play({"#PUT_CG[5,2,0,0]", Text("二。"_b5), "#PAD_WAIT"});
     ASSERT_TRUE(s);
     EXPECT_FALSE(s->MoviePlaying());
+}
+
+}  // namespace
+}  // namespace valdane
+
+namespace valdane {
+namespace {
+
+// Every line of every script the content build writes fits the text window, and every
+// question's answers fit the width the boxes can grow to.
+TEST(ScriptSceneContent, EveryBuiltLineFitsTheWindow) {
+    CFontFace* font = GameFont(16);
+    if (!font) GTEST_SKIP() << "no Ming font installed";
+    CImageCatalog catalog;
+    ASSERT_TRUE(testing::LoadBuiltCatalogue(catalog, kData));
+    const CRect box = CScriptScene::kTextRect;
+    const int lines = (box.Height() + 2) / (font->Height() + 2);
+    ASSERT_GE(lines, 2);
+    const std::array<int, 10> members{0, 1, 2, 3, 4, 999, 999, 999, 999, 999};
+    const char* const kFolders[] = {"OP", "BATTLE", "ST", "END", "HITSU", "STK"};
+    CPackDirectory& dir = catalog.ScriptDirectory();
+    int texts = 0;
+    for (size_t i = 0; i < dir.Size(); ++i) {
+        const std::string& entry = dir.Record(static_cast<int>(i)).name;
+        size_t slash = entry.find('\\');
+        if (slash == std::string::npos) continue;
+        int family = 0;
+        for (int f = 0; f < 6; ++f)
+            if (SameNameNoCase(entry.substr(0, slash), kFolders[f])) family = f + 1;
+        if (family == 0) continue;
+        CFilePtr file = catalog.OpenScriptEntry(entry);
+        for (const CScriptRecord& r : ParseScript(ReadScriptLines(file.get()), family, members)) {
+            if (r.type == kScriptText) {
+                ++texts;
+                std::vector<std::string> shown;
+                size_t start = 0;
+                while (start <= r.text.size()) {
+                    size_t end = std::min(r.text.find('\n', start), r.text.size());
+                    if (end > start) shown.push_back(r.text.substr(start, end - start));
+                    start = end + 1;
+                }
+                EXPECT_LE(static_cast<int>(shown.size()), lines) << entry << ": " << r.text;
+                for (const std::string& line : shown)
+                    EXPECT_LE(GetTextExtent(font, line).cx, box.Width()) << entry << ": " << line;
+            } else if (r.type == kScriptIfJump) {
+                size_t cut = r.text.find('\n');
+                for (const std::string& label :
+                     {r.text.substr(0, cut),
+                      cut == std::string::npos ? "" : r.text.substr(cut + 1)})
+                    EXPECT_LE(GetTextExtent(font, std::string("●"_b5) + label).cx + 2,
+                              box.right - CScriptScene::kChoiceRect1.left)
+                        << entry << ": " << label;
+            }
+        }
+    }
+    EXPECT_GT(texts, 0);
+}
+
+}  // namespace
+}  // namespace valdane
+
+namespace valdane {
+namespace {
+
+// Once installed, the map's story scripts and the war's encounters are script scenes that
+// hand over to the scene they were given.
+TEST(ScriptSceneInstall, StoryAndEncounterScriptsAreScriptScenes) {
+    testing::CWindowFixture f;
+    InstallScriptScenes();
+    int mode = -1;
+    auto story =
+        MapHooks().scriptScene(&f.wnd, 3, 12, std::make_unique<CAfterScript>(&f.wnd, &mode));
+    auto* s = dynamic_cast<CScriptScene*>(story.get());
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->Family(), 3);
+    EXPECT_EQ(s->ScriptNumber(), 12);
+    auto encounter = MakeEncounterScene(&f.wnd, 240, std::make_unique<CAfterScript>(&f.wnd, &mode));
+    s = dynamic_cast<CScriptScene*>(encounter.get());
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->Family(), 2);
+    EXPECT_EQ(s->ScriptNumber(), 240);
+    MapHooks().scriptScene = nullptr;
+    SetEncounterSceneFactory(nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the story: every script a table or rule starts, and every face, picture, sound and music
 // those scripts name. Prints a short summary; exits 1 listing every problem.
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "campaign/data_check.h"
@@ -68,13 +69,31 @@ valdane::CStorySources SourcesOf(valdane::CImageCatalog& catalog) {
 
 int main(int argc, char** argv) {
     bool quiet = false;
-    std::string data;
-    valdane::COptionParser options("valdane-check", "[--quiet] [--data FOLDER]");
+    std::string data, families;
+    valdane::COptionParser options("valdane-check",
+                                   "[--quiet] [--data FOLDER [--families op,st,...]]");
     options.Flag("quiet", quiet, "print the problems only, no summary");
     options.Text("data", "FOLDER", data,
                  "also check the story in the built data folder (build/Data): every script the "
                  "tables and rules start, and the faces, pictures, sounds and music they name");
+    options.Text("families", "LIST", families,
+                 "with --data, check only the scripts of these folders (op, battle, st, end, "
+                 "hitsu, stk, engun; separated by commas)");
     if (auto exit = options.ParseOrExit(argc, argv)) return *exit;
+    std::set<int> only;
+    for (size_t at = 0; at < families.size();) {
+        size_t comma = families.find(',', at);
+        std::string name = families.substr(at, comma == std::string::npos ? comma : comma - at);
+        int family = valdane::StoryFamily(name);
+        if (!family) {
+            std::fprintf(stderr, "valdane-check: --families: no script folder '%s'\n",
+                         name.c_str());
+            return 2;
+        }
+        only.insert(family);
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
     valdane::CGameMain game;
     game.InitCampaign();
     auto result = valdane::CheckGameData(game, valdane::BuiltInTables());
@@ -87,8 +106,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "story: the data folder %s cannot be read\n", data.c_str());
             return 1;
         }
+        auto sources = SourcesOf(catalog);
+        sources.families = only;
         auto story = valdane::CheckStory(game, valdane::BuiltInEncounters(),
-                                         valdane::BuiltInReinforcements(), SourcesOf(catalog));
+                                         valdane::BuiltInReinforcements(), sources);
         for (const auto& p : story.problems) std::fprintf(stderr, "story: %s\n", p.c_str());
         problems += story.problems.size();
         scripts = story.scripts;

@@ -79,6 +79,7 @@ class CStoryChecker {
     // A script some table or rule starts; who names it, for the report.
     void Reach(int family, int number, std::string who) {
         if (number == kNone) return;
+        if (!m_Src.families.empty() && !m_Src.families.count(family)) return;
         std::string entry = ScriptEntryName(family, number);
         if (entry.empty()) {
             Problem(Format("%s: script number %d is outside 0..999", who, number));
@@ -89,7 +90,8 @@ class CStoryChecker {
     }
 
     void Movie(int number, const std::string& who) {
-        if (number == kNone) return;
+        // The intro movie plays in the opening's script scene.
+        if (number == kNone || (!m_Src.families.empty() && !m_Src.families.count(kOp))) return;
         char name[32];
         std::snprintf(name, sizeof name, "move%02d", number);
         if (number < 0 || number > 99 || !m_Src.resolves(kMovieKind, name))
@@ -280,6 +282,17 @@ class CStoryChecker {
 };
 
 }  // namespace
+
+int StoryFamily(std::string_view folder) {
+    static constexpr std::string_view kFolders[] = {"op",    "battle", "st",   "end",
+                                                    "hitsu", "stk",    "engun"};
+    std::string lower(folder);
+    for (char& ch : lower)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    for (int i = 0; i < 7; ++i)
+        if (kFolders[i] == lower) return i + 1;
+    return 0;
+}
 
 CStoryCheckResult CheckStory(CGameMain& game, std::span<const CEncounterPair> encounters,
                              std::span<const CReinforcementEntry> reinforcements,

@@ -11,6 +11,7 @@
 // exist, the enemy of a story battle must be a faction, and every text and choice must fit
 // the text window.
 #include <functional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,7 +30,12 @@ struct CStorySources {
     // Whether a catalogue name of the kind (1 picture, 2 sound, 3 music, 4 movie) names a
     // file that is there.
     std::function<bool(int kind, std::string_view name)> resolves;
+    // The script families (1..7) to check; empty checks them all.
+    std::set<int> families;
 };
+
+// The family number of a script folder name ("op", "BATTLE", ...), 0 when there is none.
+int StoryFamily(std::string_view folder);
 
 // The text window holds two lines of 324 pixels in a 16-pixel font: 40 bytes of Big5 (a
 // double-byte character is 16 pixels wide, a single byte 8). A choice label is drawn with a
