@@ -28,7 +28,8 @@ constexpr const char* kNotes =
     "(README: the whole format). The program quits after the script's last line.\n"
     "Exit codes: 0 done, 1 an error, 2 a mistake on the command line or in the script;\n"
     "with --war: 0 the player won the war, 3 he lost it, 4 it did not end;\n"
-    "with --script: 0 the script was played, 1 it could not be loaded.";
+    "with --script: 0 the script was played, 1 it could not be loaded;\n"
+    "with --check-months: 5 a promise of the campaign was broken.";
 
 // Script files are small; a larger one is not a script.
 constexpr size_t kMostScriptBytes = 64u << 20;
@@ -86,6 +87,9 @@ int main(int argc, char** argv) {
             "(default real; an input script's own, else fixed)")
         .Flag("summary", o.summary,
               "print the campaign's summary (date, goods, members, allies, countries) at the end")
+        .Flag("check-months", o.checkMonths,
+              "check the campaign's promises at every change of month (exit code 5 when one "
+              "is broken)")
         .Text("input", "FILE", input, "play the input script FILE in place of the player")
         .Text("record", "FILE", o.record, "write the player's input as an input script")
         .Flag("war", war, "start in a war: the player's faction, the enemy, the country")
