@@ -2331,8 +2331,9 @@ void CIllustration::Grave() const {
         C dark = Hex("#0c0a0a");
         for (int i = 0; i < 9; ++i) {
             double s = i % 2 ? 1 : -1, t = rng.Range(0.2, 1);
-            Person(c, gx + s * W * (0.24 + 0.12 * t + 0.05 * (i / 2)), gb + H * 0.08 * t,
-                   H * (0.12 + 0.08 * t), Mix(Shade(nearC, 0.6), dark, t), i == 4 ? 2 : 0, rng);
+            Person(c, gx + s * W * (0.24 + 0.12 * t + 0.05 * static_cast<double>(i / 2)),
+                   gb + H * 0.08 * t, H * (0.12 + 0.08 * t), Mix(Shade(nearC, 0.6), dark, t),
+                   i == 4 ? 2 : 0, rng);
         }
         if (!l.night) {  // a lone tree keeps watch over the grave
             LeafTree(c, gx - W * 0.32, gb - H * 0.08, H * 0.3, Mix(Hex("#1a2a18"), l.haze, 0.2),
