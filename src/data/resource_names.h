@@ -185,7 +185,7 @@ inline constexpr CNameFamily kFormationIcon{EKind::Image, "pon%02d", 1, 11, ENum
 inline constexpr CNameFamily kFormationIconLit{EKind::Image, "pon%02da", 1, 11, ENumbers::Range};
 inline constexpr CNameFamily kBattleDigit{EKind::Image, "battle_font_%d", 0, 9, ENumbers::Range};
 inline constexpr CNameFamily kSiegePicture{EKind::Image, "cas%02d", 0, 4, ENumbers::Range};
-inline constexpr CNameFamily kScriptPicture{EKind::Image, "script_cg%03d", 0, 139, ENumbers::Range};
+inline constexpr CNameFamily kScriptPicture{EKind::Image, "script_cg%03d", 0, 143, ENumbers::Range};
 inline constexpr CNameFamily kWarriorFace{EKind::Image,     "Face%03d", 0, 998,
                                           ENumbers::Tables, 76,         92};
 inline constexpr CNameFamily kWarriorFigure{EKind::Image, "Figure%03d", 0, 998, ENumbers::Tables};

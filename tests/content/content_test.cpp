@@ -561,8 +561,9 @@ class ScriptPictures : public ::testing::Test {
   protected:
     static constexpr int kFirstStoryScene = 120;
     // The words that draw the story's subjects; each new picture shows at least one.
-    static constexpr const char* kSubjects[] = {"court", "wedding", "burning", "lair",      "pyre",
-                                                "grave", "gate",    "shrine",  "aftermath", "ship"};
+    static constexpr const char* kSubjects[] = {"court", "wedding", "burning",  "lair",      "pyre",
+                                                "grave", "gate",    "shrine",   "aftermath", "ship",
+                                                "burnt", "mine",    "sandstorm"};
     static void SetUpTestSuite() {
         for (const char* name : {"scenes", "faces"}) {
             CRecipeFile r;

@@ -38,7 +38,7 @@ const CVocabulary& IllustrationWords() {
         "pyramid open "
         // things, and where the castle stands
         "castle big left right siege ruins town village bridge camp army battle fire travellers "
-        "dragon gate shrine burning lair aftermath pyre grave ship "
+        "dragon gate shrine burning lair aftermath pyre grave ship burnt mine sandstorm "
         // indoors (a hall is the default)
         "interior hall throne temple tent dungeon court wedding "
         // a 640 x 960 picture that the script scene scrolls
@@ -1173,6 +1173,16 @@ void Billow(CCanvas& c, double x, double y, double h, double wind, C col, CRng& 
     }
 }
 
+// The grit of a rock face: small light and dark flecks, painted through the current clip.
+void Speckle(CCanvas& c, double x, double y, double W, double H, int n, CRng& rng) {
+    for (int i = 0; i < n; ++i) {
+        double s = rng.Range(1, 3.5);
+        c.FillRect(
+            x + W * rng.Uniform(), y + H * rng.Uniform(), s, s * rng.Range(0.5, 1),
+            rng.Chance(0.5) ? C{1, 1, 1, rng.Range(0.04, 0.12)} : C{0, 0, 0, rng.Range(0.08, 0.2)});
+    }
+}
+
 // A white mourning streamer on a tall pole, hanging and stirring a little.
 void Streamer(CCanvas& c, double x, double ground, double h, C cloth, CRng& rng) {
     cairo_t* cr = c.cr();
@@ -1466,6 +1476,9 @@ struct CIllustration {
     void Aftermath() const;     // the field after the battle: the fallen, broken spears, crows
     void Pyre() const;          // a funeral pyre and its mourners
     void Grave() const;         // a fresh grave, its stone and its mourners
+    void Burnt() const;         // a forest after the fire, and one green shoot
+    void Mine() const;          // a mine's mouth, its cart of ore and the glowing black stones
+    void Sandstorm() const;     // a wall of sand driving over travellers
     void Reflection() const;    // the water mirrors all of the above
     void Voyage() const;        // a great ship near, under full sail
     void Foreground() const;    // dark rocks, grass or tree trunks framing the edges
@@ -2054,7 +2067,7 @@ void CIllustration::Lair() const {
         cairo_clip(cr);
         c.VGradient(x, cb - ch * 1.7, W, ch * 0.5, {l.sun.r, l.sun.g, l.sun.b, 0.18},
                     {l.sun.r, l.sun.g, l.sun.b, 0});
-        c.Grain(x, y, W, H, 0.25, seed + 78, 14, 6);
+        Speckle(c, x, y, W, H, 2500, rng);
         cairo_restore(cr);
         auto mouth = [&]() {
             cairo_move_to(cr, cx - cw / 2, cb);
@@ -2450,6 +2463,177 @@ void CIllustration::Voyage() const {
     }
 }
 
+void CIllustration::Burnt() const {
+    if (w.Has("burnt")) {
+        // A forest after the fire: ash for ground, rows of black trunks broken off, the last
+        // smoke, ash falling; and near at hand one green shoot.
+        C ash = Mix(Hex("#5a5452"), l.haze, 0.2);
+        if (l.night) ash = Shade(ash, 0.5);
+        c.VGradient(x, ground, W, y + H - ground, {ash.r, ash.g, ash.b, 0.75},
+                    {ash.r * 0.6, ash.g * 0.6, ash.b * 0.6, 0.85});
+        for (int row = 0; row < 4; ++row) {
+            double t = row / 3.0, gy = ground + H * (0.02 + 0.1 * t * t);
+            C col = Mix(Mix(Hex("#0c0a0a"), l.haze, 0.55), Hex("#0c0a0a"), t);
+            for (int i = 0; i < 22 - row * 4; ++i) {
+                double tx = x + W * rng.Range(-0.02, 1.02),
+                       th = H * (0.08 + 0.3 * t) * rng.Range(0.6, 1.2);
+                double tw = th * 0.05;
+                cairo_move_to(cr, tx - tw, gy);
+                cairo_line_to(cr, tx - tw * 0.4, gy - th);
+                cairo_line_to(cr, tx + tw * 0.1, gy - th * 0.92);  // snapped off
+                cairo_line_to(cr, tx + tw * 0.5, gy - th * 0.97);
+                cairo_line_to(cr, tx + tw, gy);
+                cairo_close_path(cr);
+                c.Colour(col);
+                cairo_fill(cr);
+                for (int b = 0; b < 3; ++b) {  // stubs of branches
+                    double by = gy - th * rng.Range(0.4, 0.85), dir = rng.Chance(0.5) ? 1 : -1;
+                    cairo_move_to(cr, tx, by);
+                    cairo_line_to(cr, tx + dir * th * rng.Range(0.1, 0.22), by - th * 0.08);
+                }
+                cairo_set_line_width(cr, std::max(0.8, tw * 0.5));
+                cairo_stroke(cr);
+                if (row == 3 && rng.Chance(0.3))  // embers still in the wood
+                    c.FillRect(tx - 1, gy - th * rng.Range(0.1, 0.5), 2, 3, Hex("#ff6020"));
+            }
+            Mist(c, x, W, gy, H * 0.03, l.haze, 0.2 * (1 - t));
+        }
+        for (int i = 0; i < 3; ++i)
+            Billow(c, x + W * rng.Range(0.1, 0.9), ground + H * 0.1, H * 0.35, 20,
+                   {0.35, 0.33, 0.32}, rng);
+        for (int i = 0; i < 160; ++i)  // falling ash
+            c.FillRect(x + W * rng.Uniform(), y + H * rng.Uniform(), 1.5, 1.5,
+                       {0.85, 0.83, 0.8, rng.Range(0.3, 0.7)});
+        // The green shoot, in a little light of its own.
+        double sx = x + W * rng.Range(0.4, 0.6), sy = y + H * 0.9;
+        c.RadialGlow(sx, sy - H * 0.03, H * 0.09, {0.8, 1, 0.6, 0.3}, {0.8, 1, 0.6, 0});
+        cairo_move_to(cr, sx, sy);
+        cairo_curve_to(cr, sx - 2, sy - H * 0.02, sx + 2, sy - H * 0.04, sx, sy - H * 0.055);
+        c.Colour(Hex("#4aa83a"));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        for (double dir : {-1.0, 1.0}) {
+            cairo_save(cr);
+            cairo_translate(cr, sx + dir * H * 0.014, sy - H * 0.05);
+            cairo_rotate(cr, dir * 0.5);
+            cairo_scale(cr, H * 0.016, H * 0.007);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+            cairo_restore(cr);
+            c.Colour(Hex("#6ad04a"));
+            cairo_fill(cr);
+        }
+    }
+}
+
+void CIllustration::Mine() const {
+    if (w.Has("mine")) {
+        // A mine's mouth in the mountainside: timbers, a lamp, rails and a cart of ore; heaps
+        // of spoil, and among the ore the black stones that glow.
+        const double mx = x + W * rng.Range(0.38, 0.55), mb = ground + H * 0.16;
+        C rock = Mix(Shade(nearC, 0.8), Hex("#3a302a"), 0.5);
+        cairo_move_to(cr, mx - W * 0.4, mb + H * 0.02);  // the spur of rock it is cut into
+        cairo_curve_to(cr, mx - W * 0.3, mb - H * 0.3, mx - W * 0.1, mb - H * 0.36, mx + W * 0.05,
+                       mb - H * 0.34);
+        cairo_curve_to(cr, mx + W * 0.2, mb - H * 0.3, mx + W * 0.35, mb - H * 0.15, mx + W * 0.45,
+                       mb + H * 0.02);
+        cairo_close_path(cr);
+        c.Colour(rock);
+        cairo_fill_preserve(cr);
+        cairo_save(cr);
+        cairo_clip(cr);
+        Speckle(c, x, y, W, H, 2000, rng);
+        c.VGradient(x, mb - H * 0.36, W, H * 0.12, {l.sun.r, l.sun.g, l.sun.b, 0.2},
+                    {l.sun.r, l.sun.g, l.sun.b, 0});
+        cairo_restore(cr);
+        const double ow = W * 0.1, oh = H * 0.15;
+        c.FillRect(mx - ow / 2, mb - oh, ow, oh, Hex("#060404"));
+        c.RadialGlow(mx, mb - oh * 0.3, ow * 0.8, {1, 0.6, 0.25, 0.35}, {1, 0.5, 0.2, 0});
+        C timber = Hex("#5a3a1c");
+        c.FillRect(mx - ow / 2 - 5, mb - oh, 6, oh, timber);
+        c.FillRect(mx + ow / 2 - 1, mb - oh, 6, oh, timber);
+        c.FillRect(mx - ow / 2 - 10, mb - oh - 6, ow + 20, 7, Shade(timber, 0.8));
+        Lantern(c, mx + ow / 2 + 10, mb - oh * 0.7, H * 0.012, true);
+        // Rails out of the dark to the viewer.
+        for (double s : {-1.0, 1.0}) {
+            cairo_move_to(cr, mx + s * ow * 0.2, mb);
+            cairo_line_to(cr, mx + s * W * 0.09 + W * 0.1, y + H);
+        }
+        c.Colour(Hex("#2a2624"));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        for (int k = 0; k < 9; ++k) {
+            double t = std::pow(k / 8.0, 1.6), ty = mb + (y + H - mb) * t;
+            double half = ow * 0.25 + W * 0.1 * t, cxr = mx + W * 0.1 * t;
+            c.FillRect(cxr - half, ty, half * 2, 1.5 + 3 * t, Shade(timber, 0.7));
+        }
+        // The cart on the rails, heaped with ore.
+        double cx = mx + W * 0.05, cy = mb + (y + H - mb) * 0.45, cw = W * 0.09;
+        c.FillRect(cx - cw / 2, cy - cw * 0.4, cw, cw * 0.4, Hex("#3a2a1a"));
+        for (double s : {-0.3, 0.3}) {
+            cairo_arc(cr, cx + s * cw, cy, cw * 0.1, 0, 2 * M_PI);
+            c.Colour(Hex("#1a1410"));
+            cairo_fill(cr);
+        }
+        for (int i = 0; i < 8; ++i) {
+            cairo_arc(cr, cx + cw * rng.Range(-0.4, 0.4), cy - cw * 0.42,
+                      cw * rng.Range(0.06, 0.12), M_PI, 2 * M_PI);
+            c.Colour(i % 3 == 0 ? Hex("#1a1020") : Hex("#6a6058"));
+            cairo_fill(cr);
+        }
+        // Heaps of spoil, and the black stones glowing violet among them.
+        for (double s : {-1.0, 1.0}) {
+            double hx = mx + s * W * 0.24, hy = mb + H * 0.1;
+            cairo_save(cr);
+            cairo_translate(cr, hx, hy);
+            cairo_scale(cr, W * 0.1, H * 0.06);
+            cairo_arc(cr, 0, 0, 1, M_PI, 2 * M_PI);
+            cairo_restore(cr);
+            c.Colour(Mix(rock, Hex("#6a5a4a"), 0.4));
+            cairo_fill(cr);
+            for (int k = 0; k < 3; ++k) {
+                double sx = hx + W * rng.Range(-0.06, 0.06), sy = hy - H * rng.Range(0.005, 0.03);
+                c.RadialGlow(sx, sy, H * 0.025, {0.7, 0.3, 1, 0.5}, {0.5, 0.2, 0.8, 0});
+                cairo_arc(cr, sx, sy, H * 0.007, 0, 2 * M_PI);
+                c.Colour(Hex("#140a1c"));
+                cairo_fill(cr);
+            }
+        }
+        for (int i = 0; i < 4; ++i)  // miners with their picks
+            Person(c, mx + W * rng.Range(-0.3, 0.3), mb + H * rng.Range(0.06, 0.2),
+                   H * rng.Range(0.08, 0.12), {0.06, 0.05, 0.04, 1}, 2, rng);
+    }
+}
+
+void CIllustration::Sandstorm() const {
+    if (w.Has("sandstorm")) {
+        // A wall of sand coming on: a veil of ochre thickest low down, streaks driven by the
+        // wind, and travellers leaning into it.
+        C sand = l.night ? Hex("#5a4a3a") : Hex("#c8964a");
+        c.VGradient(x, y, W, H, {sand.r, sand.g, sand.b, 0.35}, {sand.r, sand.g, sand.b, 0.7});
+        c.VGradient(x, horizon - H * 0.25, W, H * 0.3, {sand.r, sand.g, sand.b, 0},
+                    {sand.r, sand.g, sand.b, 0.55});  // the wall of sand on the horizon
+        for (int i = 0; i < 500; ++i) {
+            double sx = x + W * rng.Uniform(), sy = y + H * rng.Uniform(), len = rng.Range(8, 30);
+            cairo_move_to(cr, sx, sy);
+            cairo_line_to(cr, sx - len, sy + len * 0.15);
+        }
+        C streak = Shade(sand, 1.3);
+        c.Colour({streak.r, streak.g, streak.b, 0.35});
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        for (int i = 0; i < 4; ++i) {
+            double px = x + W * (0.3 + i * 0.08), py = y + H * 0.9;
+            Person(c, px, py, H * 0.14, {0.15, 0.1, 0.06, 1}, i == 0 ? 3 : 1, rng);
+            cairo_move_to(cr, px, py - H * 0.115);  // a scarf streaming in the wind
+            cairo_curve_to(cr, px + H * 0.03, py - H * 0.125, px + H * 0.05, py - H * 0.1,
+                           px + H * 0.08, py - H * 0.11);
+            c.Colour(Hex("#6a3a1a"));
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+        }
+    }
+}
+
 void CIllustration::Reflection() const {
     if (water) {
         Reflect(c, x, W, waterLine, y + H, l.water, seed + 33);
@@ -2556,7 +2740,7 @@ void CIllustration::Weather() const {
 }
 
 void CIllustration::Atmosphere() const {
-    if (!w.Has("lair"))  // a cave's rock wall stands before the horizon
+    if (!w.Has("lair") && !w.Has("mine"))  // the rock a cave is cut in stands before it
         c.VGradient(x, horizon - H * 0.1, W, H * 0.14, {l.haze.r, l.haze.g, l.haze.b, 0},
                     {l.haze.r, l.haze.g, l.haze.b, 0.12});
     if (l.dusk) c.FillRect(x, y, W, H, {1, 0.5, 0.25, 0.07});
@@ -2645,8 +2829,11 @@ void PaintIllustration(CCanvas& c, const std::string& words, std::uint64_t seed6
     s.Aftermath();
     s.Pyre();
     s.Grave();
+    s.Burnt();
+    s.Mine();
     s.Reflection();
     s.Voyage();
+    s.Sandstorm();
     s.Foreground();
     s.Weather();
     s.Atmosphere();
