@@ -2344,7 +2344,7 @@ void CIllustration::Grave() const {
         C dark = Hex("#0c0a0a");
         for (int i = 0; i < 9; ++i) {
             double s = i % 2 ? 1 : -1, t = rng.Range(0.2, 1);
-            Person(c, gx + s * W * (0.24 + 0.12 * t + 0.05 * static_cast<double>(i / 2)),
+            Person(c, gx + s * W * (0.24 + 0.12 * t + 0.05 * std::floor(i / 2.0)),
                    gb + H * 0.08 * t, H * (0.12 + 0.08 * t), Mix(Shade(nearC, 0.6), dark, t),
                    i == 4 ? 2 : 0, rng);
         }
