@@ -13,7 +13,10 @@ namespace valdane {
 namespace {
 
 SDL_AudioDeviceID g_Device = 0;
-std::unique_ptr<CAudioMixer> g_Mixer;
+// Owned here and deleted only by CloseAudio: when the program is ended from inside a library
+// (the X server going away calls exit), the sound banks' destructors still remove their
+// voices and the device's thread still mixes, so the mixer must outlive the static objects.
+CAudioMixer* g_Mixer = nullptr;
 
 void SDLCALL Callback(void* user, Uint8* stream, int len) {
     auto* mixer = static_cast<CAudioMixer*>(user);
@@ -43,7 +46,7 @@ bool OpenAudio() {
         StopSdlSubsystem(kSdlAudio);
         return false;
     }
-    g_Mixer = std::move(mixer);
+    g_Mixer = mixer.release();
     SDL_PauseAudioDevice(g_Device, 0);
     return true;
 }
@@ -52,10 +55,11 @@ void CloseAudio() {
     if (!g_Device) return;
     SDL_CloseAudioDevice(g_Device);
     g_Device = 0;
-    g_Mixer.reset();
+    delete g_Mixer;
+    g_Mixer = nullptr;
     StopSdlSubsystem(kSdlAudio);
 }
 
-CAudioMixer* AudioMixer() { return g_Mixer.get(); }
+CAudioMixer* AudioMixer() { return g_Mixer; }
 
 }  // namespace valdane
