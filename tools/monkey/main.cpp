@@ -60,6 +60,7 @@ struct COptions {
     int stall = 60;
     int runs = 200;
     bool endGame = false;
+    int wild = 0;
     bool verbose = false;
 };
 
@@ -143,6 +144,7 @@ class CRun {
         plan.seed = static_cast<std::uint32_t>(m_O.seed * 1000003ll + run);
         plan.events = m_O.events;
         plan.endGame = m_O.endGame;
+        plan.wild = m_O.wild;
         fs::path script = home / ("monkey" + std::to_string(run % 2) + ".txt");
         {
             std::ofstream out(script, std::ios::binary | std::ios::trunc);
@@ -365,6 +367,8 @@ int main(int argc, char** argv) {
                 "how long a scene may stay without coming back to the map, or the map without "
                 "a change of month")
         .Number("runs", "N", o.runs, 1, 100000, "the most starts of the program")
+        .Number("wild", "PERCENT", o.wild, 0, 100,
+                "events made fully random on top of the usual share (default 0)")
         .Flag("verbose", o.verbose, "tells how each start of the program ended")
         .Flag("end-game", o.endGame,
               "the monkey may end the game through the system menu (it starts again then); "

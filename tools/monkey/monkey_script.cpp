@@ -130,6 +130,12 @@ std::string MonkeyScript(const CMonkeyPlan& plan, std::vector<std::uint32_t>* ti
         if (w.m_MenuMayBeOpen) {
             w.m_MenuMayBeOpen = false;
             safeRow();
+        } else if (plan.wild > 0 && dice.Below(100) < plan.wild) {
+            // The wilder monkey's extra share: any event anywhere, or any key.
+            if (dice.Below(4) == 0)
+                w.Key(Pick(dice, kKeys));
+            else
+                w.Event(Pick(dice, kAnyEvent), dice.Between(0, 639), dice.Between(0, 479));
         } else if (roll < 24) {
             // The command panel: one of its rows.
             w.Event("click", dice.Between(534, 626), w.Jitter(408 + 19 * dice.Below(4), 4));

@@ -20,6 +20,8 @@ struct CMonkeyPlan {
     // the menu pick the other rows, and every other right-button event is followed at once by
     // a click on one of them (or on the cancel button), so that no later event picks it.
     bool endGame = false;
+    // Percent of events made fully random on top of the usual share (0: the usual mix).
+    int wild = 0;
 };
 
 // The script's text: a comment with the plan, then one event a line. The same plan gives the
