@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -281,8 +280,6 @@ bool CGameApp::InitInstance() {
         std::unique_ptr<CScene> first =
             MapLaunchScene(m_Game, m_MainWnd.get(), m_Options.map, launchOk);
         if (!launchOk) return false;
-        if (first && m_Options.storyBattle)
-            std::copy_n(m_Options.storyBattle->begin(), 3, m_Game.m_ScriptVars);
         m_MainWnd->SetScene(first ? std::move(first) : CreateFirstScene(m_MainWnd.get()), 1, 0);
     }
 

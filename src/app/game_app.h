@@ -24,7 +24,6 @@
 // change of month, prints "month 997-05 time T" (T the game's clock) for each month it
 // checked and ends the program with the broken promise on standard error and exit code 5
 // (app/month_check.h).
-#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,11 +67,6 @@ struct CLaunchOptions {
     bool summary = false;     // print the campaign's summary when the program ends
     // --script FAMILY NUMBER [FACTION]
     std::optional<CScriptLaunch> script;
-    // --story-battle: the story-battle request a story script leaves (m_ScriptVars: the
-    // faction that comes, the scripts after a won and a lost battle, 255 none), set on the
-    // campaign that --new or --load starts, so that the branch episode and the ending fight
-    // their story battle before a script asks for one. A script that runs later sets its own.
-    std::optional<std::array<int, 3>> storyBattle;
     // Check the campaign's promises at every change of month.
     bool checkMonths = false;
 };

@@ -484,7 +484,11 @@ TEST(ScriptSceneContent, EveryBuiltLineFitsTheWindow) {
                 size_t start = 0;
                 while (start <= r.text.size()) {
                     size_t end = std::min(r.text.find('\n', start), r.text.size());
-                    if (end > start) shown.push_back(r.text.substr(start, end - start));
+                    // A line's trailing spaces (the closing parenthesis, the space before a
+                    // break) draw nothing and are cut at the window's edge.
+                    size_t last = end;
+                    while (last > start && r.text[last - 1] == ' ') --last;
+                    if (last > start) shown.push_back(r.text.substr(start, last - start));
                     start = end + 1;
                 }
                 EXPECT_LE(static_cast<int>(shown.size()), lines) << entry << ": " << r.text;

@@ -29,13 +29,13 @@
 namespace valdane {
 namespace {
 
-// The text window: (156, 396, 480, 447), lines 2 pixels apart; the choices: (156, 396, 220,
-// 416) and (156, 420, 220, 440), each label after its marker. The tactic scene's reinforcement
-// line: 500 x 78, broken to the width.
+// The text window: (156, 396, 480, 447), lines 2 pixels apart; the choices start at x = 156
+// and their boxes grow with the longer label, marker and outline included, up to the
+// window's right edge. The tactic scene's reinforcement line: 500 x 78, broken to the width.
 constexpr int kWindowWidth = 324;
 constexpr int kWindowHeight = 51;
 constexpr int kLineGap = 2;
-constexpr int kChoiceWidth = 64;
+constexpr int kChoiceWidth = 324 - 2;
 constexpr int kAllyWidth = 500;
 constexpr int kAllyHeight = 78;
 
@@ -386,8 +386,8 @@ TEST(ScriptWalkChecks, TellATextThatDoesNotFitFromOneThatDoes) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(WindowMisfit(font, PrepareScriptText(c.line)).empty(), c.fits) << Shown(c.line);
-    EXPECT_EQ(ChoiceMisfit(font, PrepareScriptText("(出戰#n撤退)"_b5)), "");
-    EXPECT_NE(ChoiceMisfit(font, PrepareScriptText("(接受同盟#n婉拒)"_b5)), "");
+    EXPECT_EQ(ChoiceMisfit(font, PrepareScriptText("(出戰#n接受同盟)"_b5)), "");
+    EXPECT_NE(ChoiceMisfit(font, PrepareScriptText("(" + twenty + std::string("#n婉拒)"_b5))), "");
     EXPECT_NE(ChoiceMisfit(font, PrepareScriptText("(出戰)"_b5)), "");
 }
 

@@ -1,7 +1,8 @@
 #!/bin/bash
-# A story script in a real X window, played by xdotool as a player would: the allies' offer
-# (st/000) with the window hidden and shown by right clicks, the mouse over the refusal, the
-# offer accepted, the last line clicked away. Run under xvfb-run with a 1600 x 1200 screen;
+# A story script in a real X window, played by xdotool as a player would: the first dragon
+# trial (hitsu/020) clicked through to its question (clicks away from the answers do nothing
+# while it asks), the window hidden and shown by right clicks, the mouse over the refusal, the
+# fight accepted, the lines after it clicked away. Run under xvfb-run with a 1600 x 1200 screen;
 # the window is twice 640 x 480, so picture point (x, y) is window point (2x, 2y).
 # Usage: script_window.sh PROGRAM WORK_FOLDER
 set -u
@@ -10,7 +11,7 @@ work=$2
 mkdir -p "$work" && cd "$work" || exit 1
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
 
-"$program" --scale 2 --script 3 0 1 --screenshot last.png >out.txt 2>err.txt &
+"$program" --scale 2 --script 5 20 0 --screenshot last.png >out.txt 2>err.txt &
 pid=$!
 window=$(timeout 30 xdotool search --sync --onlyvisible --name Valdane 2>/dev/null | head -1)
 if [ -z "$window" ]; then
@@ -24,15 +25,16 @@ click() {  # a point of the 640 x 480 picture, and the button
 shot() { import -window "$window" "$1" 2>/dev/null || /usr/bin/convert x:"$window" "$1"; }
 
 sleep 1.5
+for _ in $(seq 1 12); do click 320 240 1 0.4; done
 shot question.png
 click 320 200 3 0.5   # right: the picture alone
 shot hidden.png
 click 320 200 3 0.5   # right again: the question is back
 move 180 430 0.5      # over the refusal
 shot hover.png
-click 180 406 1 0.8   # the offer accepted
+click 180 406 1 0.8   # the fight accepted
 shot accepted.png
-click 320 240 1 1     # the last line; the script is over
+for _ in $(seq 1 10); do click 320 240 1 0.4; done  # the last lines; the script is over
 for _ in $(seq 1 20); do kill -0 $pid 2>/dev/null || break; sleep 0.5; done
 if kill -0 $pid 2>/dev/null; then
     echo "the script did not end"; cat out.txt; kill $pid; exit 1
@@ -42,7 +44,7 @@ code=$?
 cat out.txt
 fail=0
 [ "$code" = 0 ] || { echo "exit code $code, expected 0"; fail=1; }
-grep -q '^script end family 3 number 0 pc 15 records 15 out 0 0 0 0 battle -1 255 255$' out.txt ||
+grep -q '^script end family 5 number 20 pc [0-9]* records [0-9]* out 10 52 60 70 battle 52 60 70$' out.txt ||
     { echo "the script did not end on the accepting branch"; fail=1; }
 # The right click showed the picture alone: the window's corner (its gold frame) is gone.
 pixel() { /usr/bin/convert "$1" -format "%[pixel:p{$2,$3}]" info: 2>/dev/null; }
