@@ -19,6 +19,7 @@
 
 #include "campaign/campaign.h"
 #include "campaign/save_file.h"
+#include "core/random.h"
 
 namespace {
 
@@ -65,6 +66,9 @@ int main(int argc, char** argv) {
     }
     if (player < 0) return Fail("--player is needed");
 
+    // The same save every time: the rules' draws mix in the clock, so both are fixed.
+    valdane::CFixedClock clock(0);
+    valdane::CRandomScope random(1, &clock);
     valdane::CGameMain game;
     game.InitCampaign();
     game.ChooseFaction(player);
