@@ -70,6 +70,8 @@ struct CFigures {
     int runs = 0;
     int ended = 0;      // starts that ended on their own (the script ran out, the game was ended)
     int campaigns = 0;  // campaigns played to their end (lost or won)
+    double longestAway = 0;   // seconds away from the map at a stretch (the figure for --stall)
+    double longestMonth = 0;  // seconds on the map without a change of month
     std::map<std::string, int> scenes;
     std::map<std::string, int> dialogs;
 };
@@ -218,6 +220,7 @@ class CRun {
             ++m_Figures.scenes[name];
             m_Scene = name;
             if (name == kMap) {
+                if (m_Away) Longest(m_Figures.longestAway, m_AwaySince);
                 m_Away = false;
                 m_MapSince = Clock::now();
             } else if (!m_Away) {
@@ -241,8 +244,13 @@ class CRun {
             if (at != std::string::npos)
                 m_LastTime =
                     static_cast<std::uint32_t>(std::strtoul(line.c_str() + at + 6, nullptr, 10));
+            if (!m_Away) Longest(m_Figures.longestMonth, std::max(m_MapSince, m_MonthSince));
             m_MonthSince = Clock::now();
         }
+    }
+
+    static void Longest(double& figure, Clock::time_point since) {
+        figure = std::max(figure, std::chrono::duration<double>(Clock::now() - since).count());
     }
 
     // What the program printed last, for a fault's description.
@@ -423,6 +431,8 @@ int main(int argc, char** argv) {
         "seconds %.1f\n",
         o.seed, figures.months, figures.events, figures.runs, figures.ended, figures.campaigns,
         seconds);
+    std::printf("monkey longest away from the map %.1f s, longest month on the map %.1f s\n",
+                figures.longestAway, figures.longestMonth);
     std::printf("monkey scenes");
     for (const auto& [name, n] : figures.scenes) std::printf(" %s:%d", name.c_str(), n);
     std::printf("\nmonkey dialogs");
