@@ -27,8 +27,8 @@ constexpr int kPictureKind = 1, kSoundKind = 2, kMusicKind = 3, kMovieKind = 4;
 
 std::string U(std::string_view big5) { return Big5ToUtf8(big5); }
 
-// The lines of a prepared text. The closing parenthesis and each line break leave a space at
-// the end of a line, which the window measures too.
+// The lines of a prepared text. The closing parenthesis and each line break leave a blank at
+// the end of a line; it is counted, so that no line runs up to the window's frame.
 std::vector<std::string> TextLines(const std::string& text) {
     std::vector<std::string> lines;
     size_t pos = 0;

@@ -38,9 +38,9 @@ struct CStorySources {
 int StoryFamily(std::string_view folder);
 
 // The text window holds two lines of 324 pixels in a 16-pixel font: 40 bytes of Big5 (a
-// double-byte character is 16 pixels wide, a single byte 8), counting the space each line of
-// a text ends with; so 19 characters and that space. A choice label is drawn with a
-// one-character marker in front of it in a 64-pixel box.
+// double-byte character is 16 pixels wide, a single byte 8), counting the blank each line of
+// a text ends with: 19 characters and that blank, which keeps a line clear of the window's
+// frame. A choice label is drawn with a one-character marker in front of it in a 64-pixel box.
 inline constexpr int kStoryTextLines = 2;
 inline constexpr int kStoryLineBytes = 40;
 inline constexpr int kStoryChoiceBytes = 6;
