@@ -51,9 +51,12 @@ check stuck_scene 1 'the scene CTacticScene did not come back to the map' '
 echo "scene CMainMapScene"
 echo "scene CTacticScene"
 sleep 30'
-check stuck_map 1 'no month passed in 2 s, in the scene CMainMapScene' '
+check stuck_map 1 'no month passed in 2 s on the map' '
 echo "scene CMainMapScene"
 while true; do echo "dialog CSelectWarriorDlg 2"; sleep 0.2; done'
+check wandering 1 'did not come back to the map in 2 s \(the map was left for CTitleScene\)' '
+echo "scene CMainMapScene"
+while true; do echo "scene CTitleScene"; sleep 0.2; echo "scene CLoadScene"; sleep 0.2; done'
 check silent 1 'did not come back to the map' '
 sleep 30'
 check sanitizer 1 'exit code 23.*|LeakSanitizer' '

@@ -31,7 +31,7 @@ TEST(MonkeyScript, TheGameReadsEveryScriptAndPlaysItsEventsWhenTheSoakThinks) {
                 if (line.action != EScriptAction::Wait) played.push_back(line.time);
             EXPECT_EQ(played, times) << "seed " << seed;
             EXPECT_GE(played.size(), 3000u);
-            EXPECT_LE(played.size(), 3001u);
+            EXPECT_LE(played.size(), 3003u);  // a trip to save or load ends whole
         }
     }
 }
@@ -68,7 +68,7 @@ TEST(MonkeyScript, MostEventsLandWhereThingsHappenAndSomeAnywhere) {
     }
     EXPECT_GT(panel, total / 5) << "the command panel";
     EXPECT_GT(right, total / 20) << "the right button";
-    EXPECT_GT(keys, total / 25);
+    EXPECT_GT(keys, total / 40);
     EXPECT_GT(keyCodes.size(), 20u);
     EXPECT_GT(corners, 0) << "no fully random event";
 }

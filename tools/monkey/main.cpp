@@ -48,6 +48,7 @@ constexpr const char* kNotes =
     "mistake on the command line.";
 
 constexpr int kExitBrokenPromise = 5;  // the program's --check-months
+constexpr const char* kMap = "CMainMapScene";
 
 struct COptions {
     std::string program;
@@ -59,6 +60,7 @@ struct COptions {
     int stall = 60;
     int runs = 200;
     bool endGame = false;
+    int wild = 0;
     bool verbose = false;
 };
 
@@ -68,6 +70,8 @@ struct CFigures {
     int runs = 0;
     int ended = 0;      // starts that ended on their own (the script ran out, the game was ended)
     int campaigns = 0;  // campaigns played to their end (lost or won)
+    double longestAway = 0;   // seconds away from the map at a stretch (the figure for --stall)
+    double longestMonth = 0;  // seconds on the map without a change of month
     std::map<std::string, int> scenes;
     std::map<std::string, int> dialogs;
 };
@@ -142,6 +146,7 @@ class CRun {
         plan.seed = static_cast<std::uint32_t>(m_O.seed * 1000003ll + run);
         plan.events = m_O.events;
         plan.endGame = m_O.endGame;
+        plan.wild = m_O.wild;
         fs::path script = home / ("monkey" + std::to_string(run % 2) + ".txt");
         {
             std::ofstream out(script, std::ios::binary | std::ios::trunc);
@@ -214,10 +219,22 @@ class CRun {
             if (name.find(' ') != std::string::npos) return;  // "refused"
             ++m_Figures.scenes[name];
             m_Scene = name;
-            m_SceneSince = Clock::now();
+            if (name == kMap) {
+                if (m_Away) Longest(m_Figures.longestAway, m_AwaySince);
+                m_Away = false;
+                m_MapSince = Clock::now();
+            } else if (!m_Away) {
+                m_Away = true;
+                m_AwaySince = Clock::now();
+                m_AwayFor = name;
+            }
+            if (name == "CEndingScene") ++m_Figures.campaigns;
             // The blank scene that stands for the end of a campaign (the game lost or won)
             // where no screen of its own exists yet: nothing leads on from it.
-            if (name == "CScene") m_Over = true;
+            if (name == "CScene") {
+                m_Over = true;
+                ++m_Figures.campaigns;
+            }
         } else if (line.rfind("dialog ", 0) == 0) {
             std::string name = line.substr(7, line.find(' ', 7) - 7);
             ++m_Figures.dialogs[name];
@@ -227,8 +244,13 @@ class CRun {
             if (at != std::string::npos)
                 m_LastTime =
                     static_cast<std::uint32_t>(std::strtoul(line.c_str() + at + 6, nullptr, 10));
+            if (!m_Away) Longest(m_Figures.longestMonth, std::max(m_MapSince, m_MonthSince));
             m_MonthSince = Clock::now();
         }
+    }
+
+    static void Longest(double& figure, Clock::time_point since) {
+        figure = std::max(figure, std::chrono::duration<double>(Clock::now() - since).count());
     }
 
     // What the program printed last, for a fault's description.
@@ -243,7 +265,10 @@ class CRun {
     EEnd Watch(int fd, pid_t child) {
         m_Scene = "(none yet)";
         m_Over = false;
-        m_SceneSince = m_MonthSince = Clock::now();
+        // The start counts as time away from the map until the first map opens.
+        m_Away = true;
+        m_AwayFor = "(the start)";
+        m_AwaySince = m_MapSince = m_MonthSince = Clock::now();
         m_Last.clear();
         std::string partial;
         bool stopped = false;  // the monkey ended it: the months are through
@@ -283,13 +308,13 @@ class CRun {
                 stoppedAt = now;
                 continue;
             }
-            bool onMap = m_Scene == "CMainMapScene";
-            if (!onMap && seconds(m_SceneSince) > m_O.stall)
+            // Away from the map the time runs on from scene to scene: the scenes a war or
+            // the title lead through must end on the map.
+            if (m_Away && seconds(m_AwaySince) > m_O.stall)
                 hang = "the scene " + m_Scene + " did not come back to the map in " +
-                       std::to_string(m_O.stall) + " s";
-            else if (seconds(m_MonthSince) > m_O.stall && seconds(m_SceneSince) > m_O.stall)
-                hang = "no month passed in " + std::to_string(m_O.stall) + " s, in the scene " +
-                       m_Scene;
+                       std::to_string(m_O.stall) + " s (the map was left for " + m_AwayFor + ")";
+            else if (!m_Away && seconds(std::max(m_MapSince, m_MonthSince)) > m_O.stall)
+                hang = "no month passed in " + std::to_string(m_O.stall) + " s on the map";
             if (!hang.empty()) {
                 kill(-child, SIGKILL);
             }
@@ -307,7 +332,6 @@ class CRun {
             return Fail("the program ended with exit code " + std::to_string(code) + "\n" +
                         Context());
         if (m_Over) {
-            ++m_Figures.campaigns;
             if (m_O.verbose)
                 std::fprintf(stderr, "valdane-monkey: %s: the campaign is over\n",
                              m_Command.c_str());
@@ -326,7 +350,9 @@ class CRun {
     std::string m_Command;
     std::string m_Start;
     std::string m_Scene;
-    Clock::time_point m_SceneSince, m_MonthSince;
+    bool m_Away = false;    // a scene other than the map is on, since m_AwaySince
+    std::string m_AwayFor;  // the scene the map was left for
+    Clock::time_point m_AwaySince, m_MapSince, m_MonthSince;
     std::deque<std::string> m_Last;
     std::vector<std::uint32_t> m_Times;  // the events' times in the script
     std::uint32_t m_LastTime = 0;        // the game's clock at the last change of month
@@ -349,6 +375,8 @@ int main(int argc, char** argv) {
                 "how long a scene may stay without coming back to the map, or the map without "
                 "a change of month")
         .Number("runs", "N", o.runs, 1, 100000, "the most starts of the program")
+        .Number("wild", "PERCENT", o.wild, 0, 100,
+                "events made fully random on top of the usual share (default 0)")
         .Flag("verbose", o.verbose, "tells how each start of the program ended")
         .Flag("end-game", o.endGame,
               "the monkey may end the game through the system menu (it starts again then); "
@@ -403,6 +431,8 @@ int main(int argc, char** argv) {
         "seconds %.1f\n",
         o.seed, figures.months, figures.events, figures.runs, figures.ended, figures.campaigns,
         seconds);
+    std::printf("monkey longest away from the map %.1f s, longest month on the map %.1f s\n",
+                figures.longestAway, figures.longestMonth);
     std::printf("monkey scenes");
     for (const auto& [name, n] : figures.scenes) std::printf(" %s:%d", name.c_str(), n);
     std::printf("\nmonkey dialogs");

@@ -22,6 +22,10 @@ constexpr CSpot kDialogButtons[] = {{570, 408}, {320, 362}, {264, 327}, {240, 28
 constexpr CSpot kWarSpots[] = {{586, 62},  {498, 112}, {586, 162}, {498, 212},
                                {586, 262}, {320, 203}, {320, 232}, {320, 261}};
 
+// The title's three entries (a new game, loading, the options), one under the other.
+constexpr CSpot kTitleEntry{238, 383};
+constexpr int kTitleEntryStep = 19;
+
 // The system menu's rows, top to bottom; the last but one ends the game.
 constexpr int kSystemMenuRows[] = {172, 189, 206, 223, 240, 264, 282, 329, 306};
 constexpr int kSystemMenuSafeRows = 8;  // all but the end of the game
@@ -126,6 +130,12 @@ std::string MonkeyScript(const CMonkeyPlan& plan, std::vector<std::uint32_t>* ti
         if (w.m_MenuMayBeOpen) {
             w.m_MenuMayBeOpen = false;
             safeRow();
+        } else if (plan.wild > 0 && dice.Below(100) < plan.wild) {
+            // The wilder monkey's extra share: any event anywhere, or any key.
+            if (dice.Below(4) == 0)
+                w.Key(Pick(dice, kKeys));
+            else
+                w.Event(Pick(dice, kAnyEvent), dice.Between(0, 639), dice.Between(0, 479));
         } else if (roll < 24) {
             // The command panel: one of its rows.
             w.Event("click", dice.Between(534, 626), w.Jitter(408 + 19 * dice.Below(4), 4));
@@ -165,7 +175,11 @@ std::string MonkeyScript(const CMonkeyPlan& plan, std::vector<std::uint32_t>* ti
                 ++made;
             }
             w.m_MenuMayBeOpen = false;
-        } else if (roll < 84) {
+        } else if (roll < 81) {
+            // The title's entries: after an ending, or an end of the game.
+            w.Event("click", kTitleEntry.x + dice.Between(4, 100),
+                    kTitleEntry.y + kTitleEntryStep * dice.Below(3) + dice.Between(3, 15));
+        } else if (roll < 85) {
             w.Key(Pick(dice, kKeys));
         } else if (roll < 88) {
             w.Event("move", dice.Between(0, 639), dice.Between(0, 479));

@@ -1,7 +1,8 @@
 #pragma once
 // The monkey's input: a random input script (the format of --input) drawn from a seed. Most
 // events land where the game happens (the command panel, the dialogs' buttons and lists, the
-// system menu, the map's countries, the war scene's places and menus), so a campaign really
+// system menu, the map's countries, the war scene's places and menus, the title's entries,
+// the new game's confirmation), so a campaign really
 // moves on: trades, conscriptions, wars, saves and loads. A share is fully random: any event
 // anywhere, any key.
 #include <cstdint>
@@ -12,11 +13,15 @@ namespace valdane {
 
 struct CMonkeyPlan {
     std::uint32_t seed = 1;
-    int events = 10000;  // input events (clicks, keys, moves), not counting the waits
+    // Input events (clicks, keys, moves), not counting the waits; a trip to save or load
+    // that begins among the last ones ends whole.
+    int events = 10000;
     // When false, the monkey steers past the system menu's end of the game: its own trips to
     // the menu pick the other rows, and every other right-button event is followed at once by
     // a click on one of them (or on the cancel button), so that no later event picks it.
     bool endGame = false;
+    // Percent of events made fully random on top of the usual share (0: the usual mix).
+    int wild = 0;
 };
 
 // The script's text: a comment with the plan, then one event a line. The same plan gives the
