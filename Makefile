@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build test play fuzz clean
+.PHONY: all deps configure build test play install fuzz clean
 
 all: build
 
@@ -23,6 +23,12 @@ test: build
 
 play: build
 	@$(BUILD)/valdane-check --quiet && $(BUILD)/valdane $(PLAY_FLAGS)
+
+# The program, its data, the desktop entry and the icon below PREFIX (bin/, share/valdane/,
+# share/applications/, share/icons/); it keeps settings and saves in the player's XDG folders.
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 # The fuzz targets, each for a bounded time (FUZZ_SECONDS), in their own clang build, side by
 # side (the time is wall-clock time).

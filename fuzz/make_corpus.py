@@ -11,6 +11,7 @@ format changes, and commit the result: `make fuzz` starts from these files.
 """
 import io
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -162,7 +163,9 @@ def main():
         raise SystemExit(__doc__)
     build = sys.argv[1]
     corpus = os.path.join(HERE, "corpus")
-    for target in ("save_file_fuzz", "present_loaders_fuzz", "script_file_fuzz", "staging_fuzz"):
+    for target in ("save_file_fuzz", "present_loaders_fuzz", "script_file_fuzz", "staging_fuzz",
+                   "settings_file_fuzz", "wav_sound_fuzz", "movie_probe_fuzz", "pack_reader_fuzz",
+                   "tables_fuzz"):
         shutil.rmtree(os.path.join(corpus, target), ignore_errors=True)
 
     saves(build, os.path.join(corpus, "save_file_fuzz"))
@@ -234,6 +237,108 @@ def main():
         data = bytes(b ^ 0x5A for b in line.encode("ascii"))
         records += struct.pack("<i", len(data)) + data
     write(out, "decorations", records)
+
+    settings(os.path.join(corpus, "settings_file_fuzz"))
+    sounds(build, os.path.join(corpus, "wav_sound_fuzz"))
+    movies(build, os.path.join(corpus, "movie_probe_fuzz"))
+    packs(build, os.path.join(corpus, "pack_reader_fuzz"))
+    tables(os.path.join(corpus, "tables_fuzz"))
+
+
+def settings(folder):
+    """Settings files as the game writes them, and as a person might edit them."""
+    written = ("[Valdane]\nBitmapPath=/home/player/valdane/Data/01/\n"
+               "SoundPath=/home/player/valdane/Data/05/\nBgmPath=/home/player/valdane/Data/03/\n"
+               "MovePath=/home/player/valdane/Data/04/\nScriptPath=/home/player/valdane/Data/02/\n"
+               "HistroyPath=/home/player/.local/share/valdane/History/\nNum=2\nScaling=whole\n")
+    write(folder, "written.ini", written.encode())
+    write(folder, "edited_crlf.ini",
+          ("; my settings\r\n[valdane]\r\n  Scaling = fit \r\nBitmapPath=\"/mnt/game data/01/\"\r\n"
+           "\r\n[Other]\r\nNum=9\r\n").encode())
+    write(folder, "two_sections.ini",
+          b"Num=5\n[Valdane]\nNum=abc\n[Extra]\nx=1\n[VALDANE]\nMovePath='/m/'\n# end")
+    write(folder, "empty.ini", b"")
+
+
+def sounds(build, folder):
+    """The game's own interface sound, and small files of the kinds the reader takes."""
+    with open(os.path.join(build, "Data", "05", "02", "01.dat"), "rb") as f:
+        real = f.read()
+    if len(real) <= 16384:
+        write(folder, "bank_02_01", real)
+    # The last byte picks the bits, the rate and whether the sample loops.
+    write(folder, "u8_mono_looped", wav(1, 1, 11025, bytes(range(0, 256, 8))) + b"\x40")
+    write(folder, "s16_stereo", wav(2, 2, 22050, struct.pack("<8h", *range(-4, 4)) * 2) + b"\x01")
+    write(folder, "s16_odd_length", wav(1, 2, 22050, struct.pack("<3h", 0, 900, -900)) + b"\x41")
+    write(folder, "list_chunk", wav(1, 2, 22050, struct.pack("<6h", 0, 900, -900, 300, -300, 0),
+                                    True))
+
+
+def movies(build, folder):
+    """The start of the smallest built movie (its header and first frames), and other files
+    a movie folder might hold by mistake."""
+    movie_folder = os.path.join(build, "Data", "04")
+    smallest = min((os.path.join(movie_folder, n) for n in os.listdir(movie_folder)
+                    if n.lower().endswith(".dat")), key=os.path.getsize)
+    with open(smallest, "rb") as f:
+        write(folder, "movie_start.nut", f.read(24576))
+    write(folder, "sound.wav", wav(1, 1, 11025, bytes(range(0, 256, 2))))
+    write(folder, "picture.bmp", bitmaps()["palette8.bmp"])
+    write(folder, "empty", b"")
+
+
+def packs(build, folder):
+    """Small pack directories with their pack files, made of real entries of the built packs:
+    the directory, "PACK", then the bytes of the pack file every record names."""
+    pictures = os.path.join(build, "Data", "01")
+    records = pack_records(pictures)
+    end = records[-1][4]
+
+    def record(name, pack, offset, length):
+        return (name.encode("latin-1").ljust(256, b"\0") + pack.encode().ljust(256, b"\0") +
+                struct.pack("<ii", offset, length))
+
+    entries = [pack_entry(pictures, records, n) for n in ("btn\\down_btn_normal", "font\\0")]
+    index = record("btn\\down_btn_normal", "0001", 0, len(entries[0]))
+    index += record("font\\0", "0001", len(entries[0]), len(entries[1]))
+    write(folder, "two_pictures", index + end + b"PACK" + entries[0] + entries[1])
+    write(folder, "past_the_end", record("a", "0001", 4, 100) + end + b"PACK" + entries[0][:50])
+    write(folder, "negative", record("a", "0001", -1, 8) + record("b", "0001", 2, -5) + end +
+          b"PACK" + entries[1])
+    scripts = os.path.join(build, "Data", "02")
+    script = pack_entry(scripts, pack_records(scripts), "etc\\enshutu")[:600]
+    write(folder, "script", record("etc\\enshutu", "0002", 0, len(script)) + end + b"PACK" +
+          script)
+
+
+def tables(folder):
+    """The start of every table the program carries (its header and first rows, in Big5 with
+    CRLF lines, as the program holds them), after the byte that picks the table."""
+    with open(os.path.join(HERE, "..", "src", "data", "table_shapes.h"), encoding="utf-8") as f:
+        shapes = f.read()
+    files = dict(re.findall(r"CTableShape (kShape\w+)\{\.id = \d+,\s*\.file = \"([^\"]+)\"",
+                            shapes))
+    order = re.findall(r"&(kShape\w+)", shapes.split("kParamTables[] = {")[1].split("};")[0])
+    for n, shape in enumerate(order):
+        with open(os.path.join(HERE, "..", "content", "tables", files[shape]),
+                  encoding="utf-8") as f:
+            lines = f.read().splitlines()
+        kept = []
+        for line in lines:
+            try:
+                kept.append(line.replace("•", "‧").encode("big5"))
+            except UnicodeEncodeError:
+                continue
+            if len(kept) == 13:
+                break
+        write(folder, files[shape].removesuffix(".csv"), bytes([n]) + b"\r\n".join(kept) + b"\r\n")
+        # The program's own table with a few edits (set, insert, erase): the first byte's high
+        # bit asks for them.
+        edits = struct.pack("<I", 300 + 37 * n)[:3] + bytes([0, ord("9")])
+        edits += struct.pack("<I", 900 + 11 * n)[:3] + bytes([1, ord(",")])
+        edits += struct.pack("<I", 2000 + n)[:3] + bytes([2, 0])
+        write(folder, files[shape].removesuffix(".csv") + "_edited", bytes([0x80 | n]) + edits)
+        write(folder, files[shape].removesuffix(".csv") + "_as_carried", bytes([0x80 | n]))
 
 
 if __name__ == "__main__":

@@ -47,4 +47,63 @@ BENCHMARK(BM_MonthOfComputerTurns)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The screens' part of a headless campaign: the scene changes the rules ask for.
+class CBenchScreen final : public ICampaignScreen {
+  public:
+    bool pending = false;
+    CSceneRequest request{CSceneRequest::EKind::NewMonthMap};
+    void ChangeScene(const CSceneRequest& r) override {
+        request = r;
+        pending = true;
+    }
+};
+
+// Twenty years of a new campaign, every faction played by the computer rulers' rules (the
+// player's too, as valdane-sim plays it), wars fought out by the automatic battles, with the
+// year ends, the story steps and the month events; from the first month to the 240th.
+void BM_240Months(benchmark::State& state) {
+    int months = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CSteppingClock clock(0, 1);  // as valdane-sim --clock fixed
+        CRandomScope scope(1, &clock);
+        CGameMain g;
+        g.InitCampaign();
+        g.ChooseFaction(15);  // with the starting state 1 his faction lives the twenty years
+        CBenchScreen screen;
+        CCampaign rules(g, &screen);
+        rules.SetAutopilot(true);
+        state.ResumeTiming();
+        rules.OpenMonth();
+        const int last = g.m_MonthCount + 240;
+        bool over = false;
+        while (!over && g.m_MonthCount < last) {
+            rules.StepTurn();
+            if (!screen.pending) continue;
+            screen.pending = false;
+            using EKind = CSceneRequest::EKind;
+            switch (screen.request.kind) {
+                case EKind::GameOver:
+                case EKind::Ending:
+                case EKind::BranchScene:
+                    over = true;
+                    break;
+                case EKind::SecondYearStep:
+                    if (rules.SecondYearStep() >= 0) rules.SecondYearStep();
+                    rules.OpenMonth();
+                    break;
+                case EKind::NewMonthMap:
+                case EKind::Script:
+                    rules.OpenMonth();
+                    break;
+            }
+            g.m_NewsQueue.Clear();
+        }
+        months = g.m_MonthCount - (last - 240);
+    }
+    // Fewer than 240 when the campaign ended before (the figure is then not the one asked for).
+    state.counters["months"] = months;
+}
+BENCHMARK(BM_240Months)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
 }  // namespace

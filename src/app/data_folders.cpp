@@ -21,9 +21,14 @@ std::string Canonical(const std::string& path) {
 
 }  // namespace
 
+bool IsInstalledCopy(const std::string& exeFolder) {
+    return IsDirectory(WithTrailingSlash(exeFolder) + kInstalledDataFolder + "Data");
+}
+
 std::string SettingsFilePath(const std::string& exeFolder, const std::string& baseName) {
     std::string beside = exeFolder + baseName + ".ini";
-    if (FileExists(beside) || IsWritableDirectory(exeFolder)) return beside;
+    if (!IsInstalledCopy(exeFolder) && (FileExists(beside) || IsWritableDirectory(exeFolder)))
+        return beside;
     std::string folder = UserConfigFolder() + "valdane/";
     MakeDirectories(folder);
     return folder + baseName + ".ini";
@@ -36,7 +41,8 @@ CDataFolderResolver::CDataFolderResolver(CIniFile& ini, std::string exeFolder,
       m_AskRetry(std::move(askRetry)) {}
 
 std::vector<std::string> CDataFolderResolver::Candidates(const std::string& subFolder) const {
-    std::vector<std::string> out{m_ExeFolder + subFolder, m_ExeFolder + "../" + subFolder};
+    std::vector<std::string> out{m_ExeFolder + subFolder, m_ExeFolder + "../" + subFolder,
+                                 m_ExeFolder + kInstalledDataFolder + subFolder};
     out.push_back(UserDataFolder() + "valdane/" + subFolder);
     for (const auto& d : SystemDataFolders()) out.push_back(d + "valdane/" + subFolder);
     return out;
@@ -61,13 +67,18 @@ std::string CDataFolderResolver::FindFolder(const std::string& key, const std::s
 }
 
 std::string CDataFolderResolver::HistoryFolder() const {
+    // An installed copy keeps the player's saves in his own data folder.
+    std::string user = UserDataFolder() + "valdane/History/";
+    if (IsInstalledCopy(m_ExeFolder)) {
+        MakeDirectories(user);
+        return user;
+    }
     std::string data = m_ExeFolder + "Data/";
     MakeDirectory(data);
     std::string history = data + "History/";
     MakeDirectory(history);
     if (IsWritableDirectory(history)) return history;
-    // An installed copy: the saves go to the user's own data folder.
-    std::string user = UserDataFolder() + "valdane/History/";
+    // A copy in a folder the player cannot write: the saves go to his own data folder.
     MakeDirectories(user);
     return user;
 }

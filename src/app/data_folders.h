@@ -4,16 +4,19 @@
 // The settings are an INI file named after the program ("valdane.ini") beside it, section
 // "Valdane": the six folder keys "BitmapPath", "SoundPath", "BgmPath", "MovePath",
 // "ScriptPath", "HistroyPath" (spelled so), the count of completed games "Num" and the
-// choice of "Scaling" (auto, whole or fit: how the picture fills the screen). When the
-// program's folder cannot be written (an installed copy), the file lives in the user's
-// settings folder instead ($XDG_CONFIG_HOME/valdane/).
+// choice of "Scaling" (auto, whole or fit: how the picture fills the screen). An installed
+// copy (the program in PREFIX/bin, its data in PREFIX/share/valdane/Data), or one whose
+// folder cannot be written, keeps the file in the user's settings folder instead
+// ($XDG_CONFIG_HOME/valdane/, by default ~/.config/valdane/).
 //
 // Each data folder is searched once at start, in the order images, sounds, music, movies,
 // scripts: the stored path if it exists, then the program's folder + "Data/01/" (02 ...),
-// its parent folder + the same, then the user's and the system's data folders + "valdane/"
-// + the same (an installed copy). The save folder is always the program's folder +
-// "Data/History/", created when missing, or, when that cannot be written, the user's data
-// folder + "valdane/History/". All six resolved paths are written back.
+// its parent folder + the same, the installed data beside it (../share/valdane/ + the same),
+// then the user's and the system's data folders + "valdane/" + the same. The save folder is
+// the program's folder + "Data/History/", created when missing; an installed copy, or one
+// whose folder cannot be written, keeps the saves in the user's data folder +
+// "valdane/History/" ($XDG_DATA_HOME, by default ~/.local/share/). All six resolved paths are
+// written back.
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +27,11 @@
 namespace valdane {
 
 inline constexpr const char* kSettingsSection = "Valdane";
+// Where an installed copy's data lies, from the program's folder.
+inline constexpr const char* kInstalledDataFolder = "../share/valdane/";
+
+// True for a program installed beside its data (PREFIX/bin and PREFIX/share/valdane/Data).
+bool IsInstalledCopy(const std::string& exeFolder);
 
 // Where the settings file of a program in exeFolder goes.
 std::string SettingsFilePath(const std::string& exeFolder, const std::string& baseName);

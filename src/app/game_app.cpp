@@ -2,10 +2,10 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "core/random.h"
 #include "data/builtin_tables.h"
@@ -42,21 +42,35 @@ void WriteScreenshotNow() {
         std::fprintf(stderr, "valdane: cannot write the screenshot %s\n", g_ScreenshotPath.c_str());
 }
 
-// Prints the run's scene changes and dialog results on standard output.
+// Prints the run's scene changes and dialog results on standard output (print), and lets the
+// month check look at the campaign at each of them (look).
 class CTraceObserver final : public ISceneObserver {
   public:
+    CTraceObserver(bool print, std::function<void()> look)
+        : m_Print(print), m_Look(std::move(look)) {}
     void OnSceneSet(const CScene& scene, int) override {
-        std::printf("scene %s\n", SceneClassName(scene).c_str());
-        std::fflush(stdout);
+        if (m_Print) {
+            std::printf("scene %s\n", SceneClassName(scene).c_str());
+            std::fflush(stdout);
+        }
+        if (m_Look) m_Look();
     }
     void OnSceneRefused(const CScene& scene) override {
+        if (!m_Print) return;
         std::printf("scene %s refused\n", SceneClassName(scene).c_str());
         std::fflush(stdout);
     }
     void OnDialogEnded(const CScene& dialog, int result) override {
-        std::printf("dialog %s %d\n", SceneClassName(dialog).c_str(), result);
-        std::fflush(stdout);
+        if (m_Print) {
+            std::printf("dialog %s %d\n", SceneClassName(dialog).c_str(), result);
+            std::fflush(stdout);
+        }
+        if (m_Look) m_Look();
     }
+
+  private:
+    bool m_Print;
+    std::function<void()> m_Look;
 };
 
 // Where a war started from the command line returns to: the war's last picture stays on the
@@ -212,8 +226,11 @@ bool CGameApp::InitInstance() {
     }
     g_ScreenshotDisplay = m_Window.get();
     m_MainWnd = std::make_unique<CMainWnd>(*display, m_Queue, &m_Game);
-    if (m_Options.trace) {
-        m_Trace = std::make_unique<CTraceObserver>();
+    if (m_Options.checkMonths) m_MonthCheck = std::make_unique<CMonthCheck>(m_Game);
+    if (m_Options.trace || m_MonthCheck) {
+        std::function<void()> look;
+        if (m_MonthCheck) look = [this] { CheckMonth(); };
+        m_Trace = std::make_unique<CTraceObserver>(m_Options.trace, std::move(look));
         m_MainWnd->SetObserver(m_Trace.get());
     }
     m_MainWnd->m_Width = m_ScreenWidth;
@@ -263,8 +280,6 @@ bool CGameApp::InitInstance() {
         std::unique_ptr<CScene> first =
             MapLaunchScene(m_Game, m_MainWnd.get(), m_Options.map, launchOk);
         if (!launchOk) return false;
-        if (first && m_Options.storyBattle)
-            std::copy_n(m_Options.storyBattle->begin(), 3, m_Game.m_ScriptVars);
         m_MainWnd->SetScene(first ? std::move(first) : CreateFirstScene(m_MainWnd.get()), 1, 0);
     }
 
@@ -292,7 +307,20 @@ std::unique_ptr<CScene> CGameApp::EndOfWar(CMainWnd* wnd) {
 }
 
 void CGameApp::OnIdle() {
+    if (m_MonthCheck) CheckMonth();
     if (m_MainWnd && m_MainWnd->IsWindow()) m_MainWnd->OnIdle();
+}
+
+void CGameApp::CheckMonth() {
+    if (!m_MonthCheck || m_PromiseBroken) return;
+    CMonthCheck::CResult r = m_MonthCheck->Look();
+    if (!r.changed) return;
+    std::printf("month %s time %u\n", r.date.c_str(), static_cast<unsigned>(TickCount()));
+    std::fflush(stdout);
+    if (r.broken.empty()) return;
+    std::fprintf(stderr, "valdane: %s: broken: %s\n", r.date.c_str(), r.broken.c_str());
+    m_PromiseBroken = true;
+    if (m_MainWnd) m_MainWnd->PostQuitMessage(kExitBrokenPromise);
 }
 
 void CGameApp::WriteScreenshot() { WriteScreenshotNow(); }
@@ -345,6 +373,7 @@ int CGameApp::Run() {
         std::printf("%s", CampaignSummary(m_Game).c_str());
         std::fflush(stdout);
     }
+    if (m_PromiseBroken) code = kExitBrokenPromise;
     // A picture the script asked for that could not be written is a failed run.
     if (m_Driver && m_Driver->FailedShots() > 0 && code == 0) code = 1;
     ExitInstance();

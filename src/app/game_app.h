@@ -20,8 +20,10 @@
 // --war PLAYER ENEMY COUNTRY [--defend] [--kind field|castle|dragon] (a new campaign that
 // starts in a war, see app/war_launch.h). With any of these but --rand-state, every scene
 // change and every drawn dialog's result is printed on standard output ("scene CWarScene",
-// "dialog CSelectWarriorDlg 1").
-#include <array>
+// "dialog CSelectWarriorDlg 1"). --check-months checks the campaign's promises at every
+// change of month, prints "month 997-05 time T" (T the game's clock) for each month it
+// checked and ends the program with the broken promise on standard error and exit code 5
+// (app/month_check.h).
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +33,7 @@
 #include "app/input_driver.h"
 #include "app/input_script.h"
 #include "app/map_launch.h"
+#include "app/month_check.h"
 #include "app/war_launch.h"
 #include "campaign/game_main.h"
 #include "platform/display.h"
@@ -64,12 +67,12 @@ struct CLaunchOptions {
     bool summary = false;     // print the campaign's summary when the program ends
     // --script FAMILY NUMBER [FACTION]
     std::optional<CScriptLaunch> script;
-    // --story-battle: the story-battle request a story script leaves (m_ScriptVars: the
-    // faction that comes, the scripts after a won and a lost battle, 255 none), set on the
-    // campaign that --new or --load starts, so that the branch episode and the ending fight
-    // their story battle before a script asks for one. A script that runs later sets its own.
-    std::optional<std::array<int, 3>> storyBattle;
+    // Check the campaign's promises at every change of month.
+    bool checkMonths = false;
 };
+
+// The exit code of a run that --check-months ended on a broken promise.
+inline constexpr int kExitBrokenPromise = 5;
 
 // Why a screenshot could not be written to path (its folder missing or read-only, a folder
 // of that name), empty when it can.
@@ -110,6 +113,8 @@ class CGameApp {
     // The settings file's choice of scaling ("Scaling" in the Valdane section).
     EScaling SettingsScaling() const;
     void WriteScreenshot();
+    // --check-months: a look at the campaign's month; a broken promise ends the program.
+    void CheckMonth();
 
     CLaunchOptions m_Options;
     std::string m_ExeFolder;
@@ -126,6 +131,8 @@ class CGameApp {
     std::unique_ptr<CInputDriver> m_Driver;
     std::unique_ptr<ISceneObserver> m_Trace;
     std::optional<int> m_WarExit;  // set when the war returned to the map
+    std::unique_ptr<CMonthCheck> m_MonthCheck;
+    bool m_PromiseBroken = false;
     bool m_Exited = false;
 };
 

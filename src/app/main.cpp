@@ -1,4 +1,3 @@
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -29,7 +28,8 @@ constexpr const char* kNotes =
     "(README: the whole format). The program quits after the script's last line.\n"
     "Exit codes: 0 done, 1 an error, 2 a mistake on the command line or in the script;\n"
     "with --war: 0 the player won the war, 3 he lost it, 4 it did not end;\n"
-    "with --script: 0 the script was played, 1 it could not be loaded.";
+    "with --script: 0 the script was played, 1 it could not be loaded;\n"
+    "with --check-months: 5 a promise of the campaign was broken.";
 
 // Script files are small; a larger one is not a script.
 constexpr size_t kMostScriptBytes = 64u << 20;
@@ -85,29 +85,11 @@ int main(int argc, char** argv) {
             "clock", {{"fixed", true}, {"real", false}}, fixedClock,
             "fixed: the game's time passes only while it waits, the same on every machine "
             "(default real; an input script's own, else fixed)")
-        .Value(
-            "story-battle", "ENEMY,WIN,LOSE",
-            [&o](const std::string& text) -> std::string {
-                std::array<int, 3> request{};
-                size_t start = 0;
-                for (int i = 0; i < 3; ++i) {
-                    size_t comma = text.find(',', start);
-                    if ((i < 2) != (comma != std::string::npos))
-                        return "three numbers separated by commas";
-                    long long n = 0;
-                    std::string wrong = valdane::COptionParser::ReadNumber(
-                        text.substr(start, i < 2 ? comma - start : std::string::npos), 0, 999, n);
-                    if (!wrong.empty()) return wrong;
-                    request[static_cast<size_t>(i)] = static_cast<int>(n);
-                    start = comma + 1;
-                }
-                o.storyBattle = request;
-                return {};
-            },
-            "with --new or --load: the story battle a script would ask for (the faction, "
-            "the scripts after a win and a loss, 255 none)")
         .Flag("summary", o.summary,
               "print the campaign's summary (date, goods, members, allies, countries) at the end")
+        .Flag("check-months", o.checkMonths,
+              "check the campaign's promises at every change of month (exit code 5 when one "
+              "is broken)")
         .Text("input", "FILE", input, "play the input script FILE in place of the player")
         .Text("record", "FILE", o.record, "write the player's input as an input script")
         .Flag("war", war, "start in a war: the player's faction, the enemy, the country")
@@ -172,8 +154,6 @@ int main(int argc, char** argv) {
         return options.Fail("--new and --load exclude each other");
     if (war && o.map.Asked()) return options.Fail("--new and --load do not go with --war");
     if (war && o.summary) return options.Fail("--summary does not go with --war");
-    if (o.storyBattle && !o.map.Asked())
-        return options.Fail("--story-battle goes with --new or --load");
 
     // The script is read and checked whole before anything runs.
     if (!input.empty()) {

@@ -96,6 +96,8 @@ std::string CampaignSummary(CGameMain& game) {
                " troops " + std::to_string(w->m_Soldiers) + " training " +
                std::to_string(w->m_Training) + " force " + std::to_string(w->m_Force) +
                " loyalty " + std::to_string(w->m_Loyalty) + "\n";
+        out += "campaign techniques " + std::to_string(slot) + " " + std::to_string(w->m_Waza[0]) +
+               " " + std::to_string(w->m_Waza[1]) + " " + std::to_string(w->m_Waza[2]) + "\n";
     }
     out += "campaign allies";
     for (int f = 0; f < CArmy::kCompeting; ++f)

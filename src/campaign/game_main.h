@@ -180,6 +180,9 @@ class CGameMain {
     std::uint8_t m_ScriptSeen[512] = {};
     std::uint8_t m_Reserved[512] = {};
     int m_ScriptVars[3] = {-1, -1, -1};
+    // The scene a story battle or a story reward hands over to instead of a new map. It only
+    // names the scene: the war's return slot owns it (war/war_scenes.h, SetReturnScene), and
+    // clearing this pointer cancels it.
     CScene* m_ReturnScene = nullptr;
     int m_WarWon = 0;
     int m_CastleTaken = 0;

@@ -30,6 +30,14 @@ inline char Fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 3
 
 CImageCatalog* g_Catalog = nullptr;
 
+// A pack is a file of the entry's own folder ("0001" gives "0001.dat" there): a pack name that
+// climbs out of the folder ("../..") or names a path elsewhere comes from a damaged or
+// tampered directory and is not opened.
+bool IsPackName(std::string_view pack) {
+    if (pack.empty() || pack.front() == '.') return false;
+    return pack.find_first_of("/\\") == std::string_view::npos;
+}
+
 }  // namespace
 
 bool SameNameNoCase(std::string_view a, std::string_view b) {
@@ -149,7 +157,8 @@ std::optional<std::vector<unsigned char>> CImageCatalog::ReadImageBytes(
     int index = m_Images.FindPackEntry(entryName);
     if (index < 0) return std::nullopt;
     const CPackRecord& r = m_Images.Record(index);
-    if (r.offset < 0 || r.length <= 0 || static_cast<size_t>(r.length) > kMaxPictureSize)
+    if (r.offset < 0 || r.length <= 0 || static_cast<size_t>(r.length) > kMaxPictureSize ||
+        !IsPackName(r.pack))
         return std::nullopt;
     CFilePtr f = OpenDataFile(m_BitmapPath + r.pack + ".dat");
     if (!f) return std::nullopt;
@@ -201,7 +210,7 @@ CFilePtr CImageCatalog::OpenScriptEntry(std::string_view entryName) const {
     int index = m_Scripts.FindPackEntry(entryName);
     if (index < 0) return nullptr;
     const CPackRecord& r = m_Scripts.Record(index);
-    if (r.offset < 0) return nullptr;
+    if (r.offset < 0 || !IsPackName(r.pack)) return nullptr;
     CFilePtr f = OpenDataFile(m_ScriptPath + r.pack + ".dat");
     if (!f || r.offset >= FileSize(f.get()) || std::fseek(f.get(), r.offset, SEEK_SET) != 0)
         return nullptr;

@@ -45,11 +45,20 @@ void ClipSpan(long long d, long long s, long long n, int dstSize, int srcSize, i
     last = static_cast<int>(l);
 }
 
-inline void CopyRowKeyed(Pixel16* d, const Pixel16* s, int n, Pixel16 key) {
-    for (int i = 0; i < n; ++i) {
-        Pixel16 p = s[i];
-        d[i] = p == key ? d[i] : p;
-    }
+// Keyed copies run once per row of every figure of a battle frame (2000 figures of 40 rows),
+// so the rows of one copy are done in one call, compiled twice: for processors with AVX2 (16
+// pixels a step) and for any other (8 a step); the choice is made once, at load time.
+#define VALDANE_SIMD_CLONES __attribute__((target_clones("avx2", "default")))
+
+// rows rows of n pixels; a source pixel equal to key leaves the destination as it is.
+VALDANE_SIMD_CLONES
+void CopyRowsKeyed(Pixel16* __restrict d, std::ptrdiff_t dStride, const Pixel16* __restrict s,
+                   std::ptrdiff_t sStride, int n, int rows, Pixel16 key) {
+    for (int j = 0; j < rows; ++j, d += dStride, s += sStride)
+        for (int i = 0; i < n; ++i) {
+            Pixel16 p = s[i];
+            d[i] = p == key ? d[i] : p;
+        }
 }
 
 inline void CopyRowMirrored(Pixel16* d, const Pixel16* sEnd, int n, bool useKey, Pixel16 key) {
@@ -66,23 +75,50 @@ inline void CopyRowMirrored(Pixel16* d, const Pixel16* sEnd, int n, bool useKey,
 
 }  // namespace
 
+namespace {
+
+// The rows of a prepared figure, each within its opaque span: copied whole where the span
+// holds no key pixel, keyed otherwise. left and right clip the figure's columns.
+VALDANE_SIMD_CLONES
+void DrawSpans(Pixel16* __restrict d, std::ptrdiff_t dStride, const Pixel16* __restrict s,
+               std::ptrdiff_t sStride, const CKeyedSprite::CSpan* spans, int rows, int left,
+               int right, Pixel16 key) {
+    for (int j = 0; j < rows; ++j, d += dStride, s += sStride) {
+        int b = std::max<int>(spans[j].begin, left), e = std::min<int>(spans[j].end, right);
+        if (spans[j].solid)
+            for (int i = b; i < e; ++i) d[i] = s[i];
+        else
+            for (int i = b; i < e; ++i) {
+                Pixel16 p = s[i];
+                d[i] = p == key ? d[i] : p;
+            }
+    }
+}
+
+}  // namespace
+
 CKeyedSprite::CKeyedSprite(CSurface surface) : m_Surface(std::move(surface)) {
     std::optional<Pixel16> key = m_Surface.ColorKey();
-    m_RowRuns.reserve(static_cast<size_t>(m_Surface.Height()) + 1);
+    m_Key = key.value_or(0);
+    m_Spans.reserve(static_cast<size_t>(m_Surface.Height()));
     for (int y = 0; y < m_Surface.Height(); ++y) {
-        m_RowRuns.push_back(static_cast<std::uint32_t>(m_Runs.size()));
         const Pixel16* row = m_Surface.Row(y);
-        int x = 0, w = m_Surface.Width();
-        while (x < w) {
-            while (x < w && key && row[x] == *key) ++x;
-            int begin = x;
-            while (x < w && !(key && row[x] == *key)) ++x;
-            if (x > begin)
-                m_Runs.push_back(
-                    {static_cast<std::uint16_t>(begin), static_cast<std::uint16_t>(x)});
+        int w = m_Surface.Width();
+        auto opaque = [&](int x) { return !key || row[x] != *key; };
+        int begin = 0, end = w;
+        while (begin < w && !opaque(begin)) ++begin;
+        while (end > begin && !opaque(end - 1)) --end;
+        bool solid = true;
+        for (int x = begin; x < end; ++x) solid = solid && opaque(x);
+        if (!solid) {
+            // A keyed row is widened to whole steps of 16 pixels: the key pixels it takes in
+            // are left out all the same, and the copy runs without a ragged end.
+            begin &= ~15;
+            end = std::min(w, (end + 15) & ~15);
         }
+        m_Spans.push_back(
+            {static_cast<std::uint16_t>(begin), static_cast<std::uint16_t>(end), solid});
     }
-    m_RowRuns.push_back(static_cast<std::uint32_t>(m_Runs.size()));
 }
 
 void CKeyedSprite::Draw(CSurface& dst, int x, int y) const {
@@ -90,15 +126,8 @@ void CKeyedSprite::Draw(CSurface& dst, int x, int y) const {
     int j0 = std::max(0, -y), j1 = std::min(h, dst.Height() - y);
     int left = std::max(0, -x), right = std::min(w, dst.Width() - x);
     if (j0 >= j1 || left >= right) return;
-    for (int j = j0; j < j1; ++j) {
-        const Pixel16* src = m_Surface.Row(j);
-        Pixel16* d = dst.Row(y + j) + x;
-        for (std::uint32_t r = m_RowRuns[static_cast<size_t>(j)];
-             r < m_RowRuns[static_cast<size_t>(j) + 1]; ++r) {
-            int b = std::max<int>(m_Runs[r].begin, left), e = std::min<int>(m_Runs[r].end, right);
-            for (int i = b; i < e; ++i) d[i] = src[i];
-        }
-    }
+    DrawSpans(dst.Row(y + j0) + x, dst.Width(), m_Surface.Row(j0), w, m_Spans.data() + j0, j1 - j0,
+              left, right, m_Key);
 }
 
 void FastCopy(CSurface& dst, int x, int y, const CSurface& src, CRect srcRect, bool useKey) {
@@ -120,6 +149,11 @@ void SpriteCopy(CSurface& dst, int x, int y, int w, int h, const CSurface& src, 
     bool keyed = useKey && src.ColorKey().has_value();
     Pixel16 keyValue = src.ColorKey().value_or(0);
     int n = i1 - i0;
+    if (keyed && !mirrorX && !mirrorY) {
+        CopyRowsKeyed(dst.Row(y + j0) + x + i0, dst.Width(), src.Row(sy + j0) + sx + i0,
+                      src.Width(), n, j1 - j0, keyValue);
+        return;
+    }
     for (int j = j0; j < j1; ++j) {
         // What is left after clipping is copied, turned round when mirrored.
         const Pixel16* srow = src.Row(sy + (mirrorY ? j0 + j1 - 1 - j : j));
@@ -127,7 +161,7 @@ void SpriteCopy(CSurface& dst, int x, int y, int w, int h, const CSurface& src, 
         if (!mirrorX) {
             const Pixel16* s = srow + sx + i0;
             if (keyed)
-                CopyRowKeyed(d, s, n, keyValue);
+                CopyRowsKeyed(d, 0, s, 0, n, 1, keyValue);
             else
                 std::memcpy(d, s, static_cast<size_t>(n) * sizeof(Pixel16));
         } else {

@@ -92,13 +92,14 @@ class CSurface {
 // The intersection of two rectangles (empty when they do not meet).
 CRect Intersect(CRect a, CRect b);
 
-// A picture with a colour key, prepared for drawing many times: for every row the runs of
-// pixels that are not the key are found once, so a copy touches only the picture's opaque
-// part. The picture does not change afterwards.
+// A picture with a colour key, prepared for drawing many times: for every row the span from
+// its first to its last pixel that is not the key is found once, and whether the key occurs
+// inside it, so a copy touches only the picture's opaque part and copies solid rows without
+// looking at the key. The picture does not change afterwards.
 class CKeyedSprite {
   public:
     // The surface's own colour key at this moment (none: every pixel is opaque); a key stored
-    // on the surface later does not change the runs.
+    // on the surface later does not change the spans.
     explicit CKeyedSprite(CSurface surface);
 
     const CSurface& Surface() const { return m_Surface; }
@@ -107,14 +108,15 @@ class CKeyedSprite {
     // The same as a keyed SpriteCopy of the whole picture to (x, y).
     void Draw(CSurface& dst, int x, int y) const;
 
-  private:
-    struct CRun {
-        std::uint16_t begin, end;
+    struct CSpan {
+        std::uint16_t begin, end;  // the row's opaque pixels lie in [begin, end)
+        bool solid;                // no key pixel between them
     };
+
+  private:
     CSurface m_Surface;
-    std::vector<std::uint32_t>
-        m_RowRuns;  // row y's runs are m_Runs[m_RowRuns[y] .. m_RowRuns[y + 1])
-    std::vector<CRun> m_Runs;
+    Pixel16 m_Key = 0;
+    std::vector<CSpan> m_Spans;  // one a row
 };
 
 // Copies srcRect of src to (x, y) of dst, clipped to both surfaces; with useKey, pixels equal

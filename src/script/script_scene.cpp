@@ -250,12 +250,12 @@ void CScriptScene::StopEffect() {
 
 void CScriptScene::WaitForEffect() {
     if (!m_Effect || !m_Effect->Enabled() || !m_MainWnd) return;
-    // No longer than the effect lasts (and a second more), should the sound never report
-    // that it has stopped.
-    std::int64_t limit =
-        static_cast<std::int64_t>(m_Effect->SampleSize(m_EffectSlot)) * 1000 / kEffectRate + 1000;
-    for (std::int64_t waited = 0; m_Effect->IsPlaying(m_EffectSlot) && waited < limit;
-         waited += kEffectPollMs)
+    // As long as the effect lasts, measured by its samples rather than asked of the sound
+    // device: the device mixes on its own thread at its own pace, and a run on the game's
+    // fixed clock must wait the same on every machine and in every replay.
+    std::int64_t length =
+        static_cast<std::int64_t>(m_Effect->SampleSize(m_EffectSlot)) * 1000 / kEffectRate;
+    for (std::int64_t waited = 0; waited < length; waited += kEffectPollMs)
         m_MainWnd->Display().Wait(kEffectPollMs);
 }
 

@@ -219,7 +219,7 @@ void CNewGameScene::PlayVoice(int country) {
     std::uint32_t length = static_cast<std::uint32_t>(voice.SampleSize(slot)) * 1000u / 44100u;
     std::uint32_t waited = kVoiceFirstMs;
     m_MainWnd->Display().Wait(kVoiceFirstMs);
-    while (waited < length && voice.IsPlaying(slot) && waited < kVoiceMostMs) {
+    while (waited < length && waited < kVoiceMostMs) {
         m_MainWnd->Display().Wait(kVoiceStepMs);
         waited += kVoiceStepMs;
     }

@@ -770,6 +770,7 @@ void HandleCaptives(CMainMapScene& map, CArmy* defeated) {
             std::string help = g.SituationLine(w, 2, 15);
             offer.AddItem(std::string("伙伴"_b5), help, 1);
             offer.AddItem(std::string("取消"_b5), help, 2);
+            offer.hover = 0;  // the offer's question shows with the menu, before any move
             if (map.RunMenu(offer) == 1 && JoinArmy(*f.m_Army, *w)) {
                 joined = true;
                 QueueNews(g, f.m_Advisor, Format("%s已成為伙伴。"_b5, w->m_Name), 3000);
@@ -784,6 +785,7 @@ void HandleCaptives(CMainMapScene& map, CArmy* defeated) {
             fate.AddItem(std::string("處決"_b5), help, 312);
             if (f.MemberCount() < 10 && !offered)
                 fate.AddItem(std::string("勸誘"_b5), std::string(), 313);
+            fate.hover = 0;
             switch (map.RunMenu(fate)) {
                 case 311:
                     w->m_Army = 40;

@@ -788,6 +788,21 @@ bool CMainMapScene::StartWar(const CWarSetup& war) {
 
 // ------------------------------------------------------------------ input
 
+namespace {
+
+// While a command or the system menu runs (its dialogs and pickers have loops of their own,
+// which go on calling the map's idle handler). Counted outside the screen, which a command
+// may replace before it returns.
+struct CCommandRunning {
+    static inline int depth = 0;
+    CCommandRunning() { ++depth; }
+    ~CCommandRunning() { --depth; }
+    CCommandRunning(const CCommandRunning&) = delete;
+    CCommandRunning& operator=(const CCommandRunning&) = delete;
+};
+
+}  // namespace
+
 int CMainMapScene::OnIdle() {
     if (!m_IdleEnabled || m_Left) return 0;
     m_IdleEnabled = 0;
@@ -811,7 +826,9 @@ int CMainMapScene::OnIdle() {
             break;
         }
         case 2:
-            step = !g.m_CommandMenu.visible;
+            // A command's dialogs let the idle calls through; the menu it hid stays hidden
+            // until the command is over.
+            step = !g.m_CommandMenu.visible && CCommandRunning::depth == 0;
             break;
         default:
             break;
@@ -857,8 +874,10 @@ int CMainMapScene::OnRButtonDown(int, int) {
     if (m_Left) return 1;
     int kind = G().m_CommandMenu.kind;
     if (G().m_MapPhase == 2 && kind != kTradeMenu && kind != kConspiracyMenu &&
-        MapHooks().systemMenu)
+        MapHooks().systemMenu) {
+        CCommandRunning running;
         MapHooks().systemMenu(*this);
+    }
     return 1;
 }
 
@@ -901,6 +920,7 @@ void CMainMapScene::CommandClick(int x, int y) {
     }
     PlayBank(2, 0);
     if (MapHooks().commandClick) {
+        CCommandRunning running;
         MapHooks().commandClick(*this, x, y);
         return;
     }

@@ -56,7 +56,8 @@ CPostWarReport BuildPostWarReport(CGameMain& game) {
             target->m_Barrier = 1;
             target->m_Owner = !enemy || enemy->m_Id >= 40 ? 999 : enemy->m_Id;
             if (game.m_CountryList.CountOwned(player) == 0) {
-                player->m_State = CArmy::kDestroyed;
+                // The player's faction falls like any other: no ally keeps a bond with it.
+                Ruin(game, player);
                 report.playerRuined = true;
             }
         } else if (game.m_WarWon == 1) {

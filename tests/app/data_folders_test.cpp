@@ -55,11 +55,12 @@ TEST_F(Folders, TheSearchGoesToTheParentThenToTheDataFolders) {
     CIniFile ini(other / "settings.ini");
     CDataFolderResolver r(ini, bin, [](const std::string&) { return false; });
     auto c = r.Candidates("Data/02/");
-    ASSERT_EQ(c.size(), 4u);
+    ASSERT_EQ(c.size(), 5u);
     EXPECT_EQ(c[0], bin + "Data/02/");
     EXPECT_EQ(c[1], bin + "../Data/02/");
-    EXPECT_EQ(c[2], home / "share/valdane/Data/02/");
-    EXPECT_EQ(c[3], home / "system/valdane/Data/02/");
+    EXPECT_EQ(c[2], bin + "../share/valdane/Data/02/");
+    EXPECT_EQ(c[3], home / "share/valdane/Data/02/");
+    EXPECT_EQ(c[4], home / "system/valdane/Data/02/");
     CDataPaths p = r.Resolve();
     EXPECT_EQ(p.m_BitmapPath, other / "data/01/");
     EXPECT_TRUE(r.Cancelled());  // no sound folder anywhere, and the player cancelled
@@ -86,6 +87,42 @@ TEST_F(Folders, SavesGoToTheUsersDataFolderWhenTheProgramsCannotHoldThem) {
     CDataFolderResolver r(ini, exe.Path(), nullptr);
     EXPECT_EQ(r.Resolve().m_HistoryPath, home / "share/valdane/History/");
     EXPECT_TRUE(IsDirectory(home / "share/valdane/History"));
+}
+
+TEST_F(Folders, AnInstalledCopyKeepsSettingsAndSavesInTheUsersFolders) {
+    // PREFIX/bin/valdane with its data in PREFIX/share/valdane/Data, all of it writable (an
+    // installation into the player's own folder): nothing is written beside the program.
+    CTempFolder prefix;
+    std::string bin = prefix / "bin/";
+    std::filesystem::create_directories(bin);
+    for (auto d : {"01", "02", "03", "04", "05"})
+        std::filesystem::create_directories(prefix / "share/valdane/Data/" + d);
+    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    ASSERT_TRUE(IsInstalledCopy(bin));
+    EXPECT_FALSE(IsInstalledCopy(exe.Path()));
+
+    std::string settings = SettingsFilePath(bin, "valdane");
+    EXPECT_EQ(settings, home / "config/valdane/valdane.ini");
+    CIniFile ini(settings);
+    CDataFolderResolver r(ini, bin, nullptr);
+    CDataPaths p = r.Resolve();
+    ASSERT_FALSE(r.Cancelled());
+    EXPECT_EQ(p.m_BitmapPath, prefix / "share/valdane/Data/01/");
+    EXPECT_EQ(p.m_ScriptPath, prefix / "share/valdane/Data/02/");
+    EXPECT_EQ(p.m_HistoryPath, home / "share/valdane/History/");
+    EXPECT_TRUE(IsDirectory(home / "share/valdane/History"));
+    EXPECT_FALSE(std::filesystem::exists(bin + "Data"));
+    EXPECT_FALSE(std::filesystem::exists(bin + "valdane.ini"));
+    EXPECT_EQ(CIniFile(settings).GetString(kSettingsSection, "BgmPath"),
+              prefix / "share/valdane/Data/03/");
+
+    // Without XDG_CONFIG_HOME (or with a relative one) the settings go to ~/.config.
+    setenv("XDG_CONFIG_HOME", "relative/config", 1);
+    std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", home.Path().c_str(), 1);
+    EXPECT_EQ(SettingsFilePath(bin, "valdane"), home / ".config/valdane/valdane.ini");
+    setenv("HOME", oldHome.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(LaunchOptions, AScreenshotPathIsCheckedBeforeThePlay) {

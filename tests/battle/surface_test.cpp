@@ -144,6 +144,59 @@ TEST(SurfaceTest, KeyedCopiesLeaveTheKeyOut) {
     }
 }
 
+// The keyed copies of every shape a figure can have: widths around the copies' steps of 8
+// and 16 pixels, rows that are all key, solid, solid with key at their ends, and ragged, at
+// places cut by every edge of the destination. Both the prepared figure and the general
+// keyed copy must give exactly what a pixel-by-pixel copy gives.
+TEST(SurfaceTest, KeyedCopiesOfEveryShapeMatchAPixelByPixelCopy) {
+    unsigned seed = 12345;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int w : {1, 7, 15, 16, 17, 31, 32, 33, 48, 120}) {
+        const int h = 9;
+        CSurface figure(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                bool key = false;
+                switch (y % 5) {
+                    case 0:
+                        key = true;
+                        break;  // all key
+                    case 1:
+                        key = false;
+                        break;  // solid
+                    case 2:
+                        key = x < w / 3 || x >= w - w / 4;
+                        break;  // solid in between
+                    default:
+                        key = next() % 3 == 0;
+                        break;  // ragged
+                }
+                figure.Set(x, y, key ? kMagentaKey : static_cast<Pixel16>(next() | 1));
+            }
+        figure.SetColorKey(kMagentaKey);
+        CKeyedSprite sprite(figure);
+        for (int x : {-w - 1, -w + 1, -5, 0, 3, 40 - w, 37, 40}) {
+            for (int y : {-h, -4, 0, 2, 6, 12}) {
+                CSurface expected(40, 12), prepared(40, 12), general(40, 12);
+                for (CSurface* s : {&expected, &prepared, &general})
+                    for (int i = 0; i < 40 * 12; ++i)
+                        s->Set(i % 40, i / 40, static_cast<Pixel16>(i));
+                for (int j = 0; j < h; ++j)
+                    for (int i = 0; i < w; ++i)
+                        if (x + i >= 0 && x + i < 40 && y + j >= 0 && y + j < 12 &&
+                            figure.At(i, j) != kMagentaKey)
+                            expected.Set(x + i, y + j, figure.At(i, j));
+                sprite.Draw(prepared, x, y);
+                SpriteCopy(general, x, y, w, h, figure, 0, 0, true);
+                EXPECT_EQ(prepared.Pixels(), expected.Pixels())
+                    << "w " << w << " at " << x << "," << y;
+                EXPECT_EQ(general.Pixels(), expected.Pixels())
+                    << "w " << w << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(SurfaceTest, Blend50ChangesOnlyTheFigure) {
     CSurface dst(4, 1), src(4, 1);
     dst.Fill(0xFFFF);

@@ -106,6 +106,28 @@ TEST_F(StoryFixture, WhatAScriptNamesMustExist) {
                   "warrior 5000", "enemy 77", "3 lines", "wider than the text window", "接受同盟"});
 }
 
+// Each shown line ends with the space its line break or closing parenthesis leaves: nineteen
+// characters and that space fill the 324-pixel window, twenty do not.
+TEST_F(StoryFixture, TheWindowHoldsTwoLinesOfNineteenCharacters) {
+    const std::string nineteen = "一二三四五六七八九十一二三四五六七八九";
+    const struct {
+        std::string text;
+        bool fits;
+    } cases[] = {
+        {nineteen, true},
+        {nineteen + "#n" + nineteen, true},
+        {nineteen + "十", false},
+        {nineteen + "十#n短", false},
+        {"短#n" + nineteen + "十", false},
+        {"一#n二#n三", false},
+    };
+    for (const auto& c : cases) {
+        Add(4, 100, {"(" + c.text + ")", "#PAD_WAIT"});
+        auto r = Check();
+        EXPECT_EQ(r.problems.empty(), c.fits) << c.text;
+    }
+}
+
 // A writer checks his own folders: the others' missing scripts are not his problems.
 TEST_F(StoryFixture, OnlyTheFamiliesAskedForAreChecked) {
     game.GetArmy(0)->m_EventTable[3] = 777;  // ST\777

@@ -349,6 +349,33 @@ TEST(UnrealData, APackEntryMustLieInsideItsPack) {
     }
 }
 
+TEST(UnrealData, APackNameThatLeavesItsFolderIsNotOpened) {
+    // A picture and a script beside the data folders, where a damaged or tampered directory
+    // could point: only packs of the entry's own folder are read.
+    testing::CTempFolder tmp;
+    const std::string pictures = tmp / "Data/01/";
+    const std::string scripts = tmp / "Data/02/";
+    testing::WriteFile(tmp / "Data/0001.dat", testing::SolidBmp(2, 2, 0x112233));
+    testing::WriteFile(tmp / "secret.dat", Bytes{'s', 'e', 'c', 'r', 'e', 't'});
+    testing::WriteFile(pictures + "0001.dat", testing::SolidBmp(2, 2, 0x445566));
+    testing::WriteFile(scripts + "0001.dat", Bytes{'S', 'C', 'R'});
+    const char* packs[] = {"../0001", "../../secret", "..\\0001", "/etc/hostname", "", "0001"};
+    for (const char* pack : packs) {
+        SCOPED_TRACE(pack);
+        bool inside = std::string_view(pack) == "0001";
+        Bytes index = Join({testing::PackRecord("entry", pack, 0, 6),
+                            testing::PackRecord("xxxxx", "9999", -1, -1)});
+        testing::WriteFile(pictures + "index.dat", index);
+        testing::WriteFile(scripts + "index.dat", index);
+        CImageCatalog c;
+        c.m_BitmapPath = pictures;
+        c.m_ScriptPath = scripts;
+        ASSERT_TRUE(c.LoadDirectories());
+        EXPECT_EQ(c.ReadImageBytes("entry").has_value(), inside);
+        EXPECT_EQ(static_cast<bool>(c.OpenScriptEntry("entry")), inside);
+    }
+}
+
 TEST(UnrealData, AnIndexLargerThanAnyRealOneIsRefused) {
     testing::CTempFolder tmp;
     const std::string folder = tmp / "Data/01/";

@@ -3,13 +3,14 @@
 // with --load. The campaign is the game's own tables as a new game starts them, with the
 // changes the options ask for:
 //   story_save FILE --player F [--countries N] [--month M] [--turn player|end]
-//                   [--branch-done B,...]
+//                   [--branch-done B,...] [--troops N]
 // --countries N: the player's faction takes countries (in id order) until it owns N; a
 // faction left without land is destroyed, its members go free, as after a conquest.
 // --month M: the month count (0 the first month of 997). --turn player: the player's turn is
 // the next to run when the save is loaded (it is put first in the turn order); end: the
 // month's turns are over and the next step ends the month. --branch-done: those branch
-// milestones count as seen.
+// milestones count as seen. --troops N: every member of the player's faction leads N soldiers
+// (a realm that has long been conscripting).
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -18,6 +19,7 @@
 
 #include "campaign/campaign.h"
 #include "campaign/save_file.h"
+#include "core/random.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ bool Number(const char* text, int low, int high, int& out) {
 int main(int argc, char** argv) {
     if (argc < 2) return Fail("usage: story_save FILE --player F [options]");
     std::string file = argv[1];
-    int player = -1, countries = 0, month = 0;
+    int player = -1, countries = 0, month = 0, troops = -1;
     std::string turn = "player", branches;
     for (int i = 2; i < argc; ++i) {
         std::string option = argv[i];
@@ -54,6 +56,8 @@ int main(int argc, char** argv) {
             ok = Number(value, 0, 239, month);
         else if (option == "--turn")
             turn = value, ok = turn == "player" || turn == "end";
+        else if (option == "--troops")
+            ok = Number(value, 0, 1000, troops);
         else if (option == "--branch-done")
             branches = value;
         else
@@ -62,6 +66,9 @@ int main(int argc, char** argv) {
     }
     if (player < 0) return Fail("--player is needed");
 
+    // The same save every time: the rules' draws mix in the clock, so both are fixed.
+    valdane::CFixedClock clock(0);
+    valdane::CRandomScope random(1, &clock);
     valdane::CGameMain game;
     game.InitCampaign();
     game.ChooseFaction(player);
@@ -75,6 +82,9 @@ int main(int argc, char** argv) {
         if (former && game.m_CountryList.CountOwned(former) == 0) campaign.DestroyArmy(former);
     }
     game.m_MonthCount = month;
+    if (troops >= 0)
+        for (int id : game.PlayerArmy()->m_Members)
+            if (valdane::CWarrior* w = game.GetWarrior(id)) w->m_Soldiers = troops;
     std::stringstream list(branches);
     for (std::string b; std::getline(list, b, ',');) {
         int n = 0;

@@ -3,7 +3,9 @@
 // to the map, and the ending's movie skipped to the title.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -22,6 +24,8 @@
 #include "strategy/framed_scene.h"
 #include "strategy/main_map_scene.h"
 #include "strategy/map_hooks.h"
+#include "strategy/use_item_dlg.h"
+#include "war/select_dialogs.h"
 #include "war/war_music.h"
 #include "war/war_scene.h"
 #include "war/war_scenes.h"
@@ -194,25 +198,60 @@ TEST_F(StorySceneTest, EndingMovieSkippedToTheTitle) {
     EXPECT_FALSE(game.GetArmy(kPlayer)->IsDestroyed());
 }
 
-// Plays the item scene's exchange: each step acts once its text or question is up.
+// Plays the item scene's exchange: each step clicks once its screen is up; a question gets
+// a right click first, which must change nothing.
 class CItemSceneDriver final : public IPumpClient {
   public:
     struct CStep {
-        std::string shown;  // the panel's text, or the question of a yes/no menu
-        int choice;         // -1: a click on the text; else the menu item clicked
-        bool rightFirst;    // a right click comes first (it must change nothing)
+        // Where to click on the current scene; nothing while the step's screen is not up.
+        std::function<std::optional<CPoint>(CScene*)> at;
+        bool rightFirst = false;
     };
+
+    // A text in the panel that waits for a click (one that holds part).
+    static CStep Text(std::string_view shown) {
+        std::string part(shown);
+        return {[part](CScene* s) -> std::optional<CPoint> {
+            auto* scene = dynamic_cast<CFramedScene*>(s);
+            if (!scene || scene->MessageFrame().Menu().count != 0 ||
+                scene->MessageFrame().Text().find(part) == std::string::npos)
+                return std::nullopt;
+            return CPoint{320, 200};
+        }};
+    }
+    // The yes/no question that holds part: its item at index ("是" 0, "否" 1).
+    static CStep Answer(std::string_view asked, int index) {
+        std::string part(asked);
+        return {[part, index](CScene* s) -> std::optional<CPoint> {
+                    auto* scene = dynamic_cast<CFramedScene*>(s);
+                    if (!scene) return std::nullopt;
+                    CMessageFrame& frame = scene->MessageFrame();
+                    const CFrameMessage& menu = frame.Menu();
+                    if (menu.count != 2 || menu.items[0].help.find(part) == std::string::npos)
+                        return std::nullopt;
+                    CRect r = frame.OnScreen(frame.HitRects()[index]);
+                    return CPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+                },
+                true};
+    }
+    // A rectangle (in dialog coordinates) of a dialog of type Dlg.
+    template <typename Dlg>
+    static CStep InDialog(std::function<CRect(const Dlg&)> rect) {
+        return {[rect](CScene* s) -> std::optional<CPoint> {
+            auto* dlg = dynamic_cast<Dlg*>(s);
+            if (!dlg) return std::nullopt;
+            CRect r = rect(*dlg);
+            return CPoint{dlg->m_X + (r.left + r.right) / 2, dlg->m_Y + (r.top + r.bottom) / 2};
+        }};
+    }
+
     CItemSceneDriver(testing::CWindowFixture& f, std::vector<CStep> steps)
         : m_F(f), m_Steps(std::move(steps)) {}
     std::uint32_t Service() override {
-        auto* scene = dynamic_cast<CFramedScene*>(m_F.wnd.CurrentScene());
-        if (!scene || m_Next >= m_Steps.size()) return 1;
+        if (m_Next >= m_Steps.size()) return 1;
         const CStep& step = m_Steps[m_Next];
-        CMessageFrame& frame = scene->MessageFrame();
-        const CFrameMessage& menu = frame.Menu();
-        bool up = step.choice < 0 ? frame.Text() == step.shown && menu.count == 0
-                                  : menu.count == 2 && menu.items[0].help == step.shown;
-        if (!up) {
+        std::optional<CPoint> at = step.at(m_F.wnd.CurrentScene());
+        if (!at) {
             m_Armed = true;
             return 1;
         }
@@ -220,13 +259,9 @@ class CItemSceneDriver final : public IPumpClient {
         m_Armed = false;
         ++m_Next;
         if (step.rightFirst) Post(WM_RBUTTONDOWN, {3, 3});
-        CPoint at{320, 200};
-        if (step.choice >= 0) {
-            CRect r = frame.OnScreen(frame.HitRects()[step.choice]);
-            at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        }
-        Post(WM_LBUTTONDOWN, at);
-        Post(WM_LBUTTONUP, at);
+        Post(WM_MOUSEMOVE, *at);
+        Post(WM_LBUTTONDOWN, *at);
+        Post(WM_LBUTTONUP, *at);
         return 1;
     }
     size_t m_Next = 0;
@@ -257,11 +292,10 @@ TEST_F(StorySceneTest, DeclinedRewardGoesOnWithTheWaitingStep) {
     std::vector<int> forces;
     for (const CWarrior& w : game.m_WarriorList.Records()) forces.push_back(w.m_Force);
 
-    CItemSceneDriver driver(f,
-                            {{std::string("報告！在敵城寶物庫中、\n發現了戰利品。"_b5), -1, false},
-                             {std::string("請指派武將。"_b5), 1, true},
-                             {std::string("不使用戰利品就結束嗎？"_b5), 0, true},
-                             {std::string("就這些戰利品。"_b5), -1, false}});
+    using D = CItemSceneDriver;
+    CItemSceneDriver driver(
+        f, {D::Text("報告！"_b5), D::Answer("請指派武將。"_b5, 1),
+            D::Answer("不使用戰利品就結束嗎？"_b5, 0), D::Text("就這些戰利品。"_b5)});
     f.queue.AddClient(&driver);
     ASSERT_TRUE(f.wnd.SetScene(MakeRewardScene(&f.wnd, 0), 4, 0));
     ASSERT_NE(dynamic_cast<CEventPictureScene*>(Current()), nullptr);
@@ -277,6 +311,35 @@ TEST_F(StorySceneTest, DeclinedRewardGoesOnWithTheWaitingStep) {
     std::vector<int> after;
     for (const CWarrior& w : game.m_WarriorList.Records()) after.push_back(w.m_Force);
     EXPECT_EQ(after, forces);
+}
+
+// A technique scroll won in a branch war: the member chosen in the item dialog, the slot for
+// the technique, the confirmation; the technique takes the slot and the scene goes on with
+// the episode's waiting step, as every other kind of item does.
+TEST_F(StorySceneTest, TechniqueRewardGoesOnWithTheWaitingStep) {
+    int waiting = 0;
+    SetReturnScene(game, std::make_unique<CMark>(&f.wnd, &waiting));
+    CWarrior* first = game.GetWarrior(game.PlayerArmy()->m_Members[0]);
+    ASSERT_NE(first, nullptr);
+    int before = first->m_Waza[0];
+
+    using D = CItemSceneDriver;
+    CItemSceneDriver driver(
+        f, {D::Text("報告！"_b5), D::Answer("請指派武將。"_b5, 0),
+            D::InDialog<CUseItemDlg>([](const CUseItemDlg&) { return CUseItemDlg::RowRect(0); }),
+            D::InDialog<CSelectWazaDlg>([](const CSelectWazaDlg& d) { return d.RowRect(0); }),
+            D::Answer("可以給"_b5, 0), D::Text("獲得了"_b5), D::Text("就這些戰利品。"_b5)});
+    f.queue.AddClient(&driver);
+    ASSERT_TRUE(f.wnd.SetScene(MakeRewardScene(&f.wnd, 6), 4, 0));
+    f.Post(WM_LBUTTONDOWN, 320, 200);
+    f.DispatchAll();
+    f.queue.RemoveClient(&driver);
+
+    EXPECT_EQ(driver.m_Next, 7u);
+    EXPECT_FALSE(f.source.TimedOut());
+    EXPECT_EQ(waiting, 1);
+    EXPECT_NE(first->m_Waza[0], before);
+    EXPECT_NE(game.GetMazic(first->m_Waza[0]), nullptr);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #!/bin/bash
 # The ending in a real X window, played by xdotool's clicks as a player would: the dragon clan
-# holds all forty countries when the month ends; the final battle against the red dragon is
-# left through the war screen's exit, the game-over movie is skipped with the right button,
-# and the title returns with one more finished campaign in the settings file. Run under
+# holds all forty countries when the month ends; its ending script is clicked through, the
+# final battle against the black dragon is left through the war screen's exit, the script of
+# the defeat is clicked through, the game-over movie is skipped with the right button, and the
+# title returns with one more finished campaign in the settings file. Run under
 # xvfb-run with a 1600 x 1200 screen; the window is twice 640 x 480, so picture point (x, y) is
 # window point (2x, 2y). The program runs from a copy in the work folder, with the save that
 # story_save makes there and a settings file of its own.
@@ -20,7 +21,7 @@ done
 "$saver" home/Data/History/orvsave1.dat --player 39 --countries 40 --month 5 --turn end || exit 1
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
 
-home/valdane --scale 2 --load 1 --story-battle 50,255,255 --clock fixed --summary \
+home/valdane --scale 2 --load 1 --clock fixed --summary \
     --screenshot last.png >out.txt 2>err.txt &
 pid=$!
 window=$(timeout 30 xdotool search --sync --onlyvisible --name Valdane 2>/dev/null | head -1)
@@ -39,14 +40,24 @@ waitfor() {  # a line of the program's output, up to 15 s
     done
     return 1
 }
+clickuntil() {  # clicks through a script's lines until the output has the nth line like $1
+    for _ in $(seq 1 20); do
+        [ "$(grep -c -- "$1" out.txt)" -ge "$2" ] && return 0
+        click 320 240 1.5
+    done
+    return 1
+}
 
 sleep 2
 click 320 240 1.5     # the loaded game's announcement
-click 320 240 1.5     # the month ends: the ending, its script, the final battle
-waitfor '^scene CWarScene$' || { echo "no final battle"; cat out.txt; kill $pid; exit 1; }
+click 320 240 1.5     # the month ends: the ending and its script
+shot ending_script.png
+clickuntil '^scene CWarScene$' 1 || { echo "no final battle"; cat out.txt; kill $pid; exit 1; }
 sleep 1
 shot final_battle.png
-click 320 333 2       # the exit: the battle is lost
+click 320 333 2       # the exit: the battle is lost, the script of the defeat
+clickuntil '^scene CEndingScene$' 4 || { echo "no game over"; cat out.txt; kill $pid; exit 1; }
+sleep 1
 shot game_over.png
 click 320 240 1.5 3   # the right button skips the game-over movie
 waitfor '^scene C\(Title\)\?Scene$' || { echo "no title"; cat out.txt; kill $pid; exit 1; }

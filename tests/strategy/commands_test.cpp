@@ -344,6 +344,43 @@ TEST_F(CommandsTest, ConscriptionFillsATroopFromThePoolWithoutUsingTheMemberUp) 
     EXPECT_EQ(game.m_CommandMenu.kind, kTaxMenu);
 }
 
+// Clicked on the map's menu: while the command's dialogs are up, the menu it hid stays
+// hidden, even after the announcement of the first troop.
+TEST_F(CommandsTest, TheMenuStaysHiddenWhileACommandRuns) {
+    Open(kTaxMonth);
+    for (int i = 0; i < CArmy::kSlots; ++i)
+        if (CWarrior* w = game.GetWarrior(Player().m_Members[i])) w->m_Soldiers = 0;
+    CMainMapScene* map = Map();
+    std::vector<int> shownWithDialog;  // the menu items in the panel under each troop dialog
+    // The end of each dialog gives the map an idle call before the next one opens.
+    auto troops = [this, map, &shownWithDialog](const std::vector<int>& buttons) {
+        OnDialog<CSelectSoldierNumDlg>(
+            "troops", [this, map, &shownWithDialog, buttons](CSelectSoldierNumDlg& d) {
+                shownWithDialog.push_back(map->MessageFrame().Menu().count);
+                for (int button : buttons) {
+                    CPoint p = Centre(d.Button(button)->m_Rect);
+                    Click({d.m_X + p.x, d.m_Y + p.y});
+                }
+            });
+    };
+    PickWarrior(0);
+    troops({CSelectSoldierNumDlg::kAll, 1});
+    PickWarrior(1);
+    troops({2});
+    RightClickOn<CSelectWarriorDlg>("done");
+    CMessageFrame& frame = map->MessageFrame();
+    int index = -1;
+    for (int i = 0; i < game.m_CommandMenu.count; ++i)
+        if (game.m_CommandMenu.IdAt(i) == 202) index = i;
+    ASSERT_GE(index, 0);
+    CPoint p = Centre(frame.OnScreen(frame.HitRects()[index]));
+    map->CommandClick(p.x, p.y);
+    ExpectAllStepsTaken();
+    EXPECT_EQ(shownWithDialog, (std::vector<int>{0, 0}));
+    EXPECT_EQ(game.m_CommandMenu.kind, kTaxMenu);
+    EXPECT_EQ(game.m_CommandMenu.visible, 1) << "shown again when the command is over";
+}
+
 TEST_F(CommandsTest, AnAllianceBindsBothFactions) {
     Open(kDiplomacyMonth);
     shotName = "commands_alliance";
@@ -670,14 +707,28 @@ TEST_F(CommandsTest, CaptivesAreOfferedFromTheLastSlotAndJudged) {
         if (CWarrior* w = game.GetWarrior(beaten.m_Members[i])) captives.push_back(w);
     ASSERT_GE(captives.size(), 2U);
     for (CWarrior* w : captives) w->m_Loyalty = 100;  // no offers to join
-    // The last slot first: released, then executed, the rest released.
-    Answer("釋放"_b5, 0);
+    // The last slot first: released, then executed, the rest released. The question about
+    // him is in the panel as soon as the menu is, before the pointer moves over it.
+    std::string asked;
+    steps.push_back({"fate of the first",
+                     [this] {
+                         CMainMapScene* map = Map();
+                         return map && game.m_MapPhase == -1 &&
+                                map->MessageFrame().Menu().count > 0 &&
+                                map->MessageFrame().Menu().items[0].label == "釋放"_b5;
+                     },
+                     [this, &asked] {
+                         CMessageFrame& frame = Map()->MessageFrame();
+                         asked = frame.Text();
+                         Click(Centre(frame.OnScreen(frame.HitRects()[0])));
+                     }});
     Answer("釋放"_b5, 1);
     for (size_t i = 2; i < captives.size(); ++i) Answer("釋放"_b5, 0);
     HandleCaptives(*Map(), &beaten);
     ExpectAllStepsTaken();
     EXPECT_EQ(captives[0]->m_Army, 40);
     EXPECT_EQ(captives[1]->m_Army, 999);
+    EXPECT_EQ(asked, Format("要將%s如何處置？"_b5, captives[0]->m_Name));
     for (int id : beaten.m_Members) EXPECT_EQ(id, 999);
     EXPECT_TRUE(HeardOf("戰後處理完畢。"_b5));
 }
@@ -811,9 +862,22 @@ TEST_F(CommandsTest, ACaptiveWhoRefusedToJoinIsNotPersuadedAgain) {
         if (CWarrior* w = game.GetWarrior(beaten.m_Members[i])) captives.push_back(w);
     ASSERT_GE(captives.size(), 2U);
     for (CWarrior* w : captives) w->m_Loyalty = 0;
-    // The first declines ("取消") and is released; the fate menu has no "勸誘" for him.
+    // The first declines ("取消") and is released; the fate menu has no "勸誘" for him. His
+    // offer is in the panel with its menu.
     int fateItems = -1;
-    Answer("伙伴"_b5, 1);
+    std::string offered;
+    steps.push_back({"offer",
+                     [this] {
+                         CMainMapScene* map = Map();
+                         return map && game.m_MapPhase == -1 &&
+                                map->MessageFrame().Menu().count > 0 &&
+                                map->MessageFrame().Menu().items[0].label == "伙伴"_b5;
+                     },
+                     [this, &offered] {
+                         CMessageFrame& frame = Map()->MessageFrame();
+                         offered = frame.Text();
+                         Click(Centre(frame.OnScreen(frame.HitRects()[1])));
+                     }});
     steps.push_back({"fate",
                      [this] {
                          CMainMapScene* map = Map();
@@ -831,6 +895,7 @@ TEST_F(CommandsTest, ACaptiveWhoRefusedToJoinIsNotPersuadedAgain) {
     HandleCaptives(*Map(), &beaten);
     ExpectAllStepsTaken();
     EXPECT_EQ(fateItems, 2);
+    EXPECT_EQ(offered, game.SituationLine(captives[0], 2, 15));
     EXPECT_EQ(captives[0]->m_Army, 40);
     for (size_t i = 1; i < captives.size(); ++i) {
         EXPECT_GE(Player().SlotOf(captives[i]->m_Id), 0);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "campaign/game_main.h"
+#include "campaign/invariants.h"
 #include "core/big5_literal.h"
 #include "core/format.h"
 #include "data/builtin_tables.h"
@@ -467,6 +468,7 @@ TEST(PostWarReport, LosingTheLastCountryRuinsThePlayer) {
     EXPECT_EQ(game.GetCountry(4)->m_Owner, 999);
     EXPECT_EQ(game.GetCountry(4)->m_Barrier, 1);
     EXPECT_TRUE(game.PlayerArmy()->IsDestroyed());
+    EXPECT_EQ(CheckCampaignInvariants(game, false), "") << "allies and members let go";
     ASSERT_EQ(game.m_NewsQueue.Count(), 2);
     EXPECT_EQ(game.m_NewsQueue.Front()->m_Duration, 0u) << "the defeat waits for a click";
 }

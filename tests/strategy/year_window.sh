@@ -1,7 +1,8 @@
 #!/bin/bash
 # The first month of a new campaign in a real X window, played by xdotool's clicks as a player
-# would: the month's news clicked away, one conscription, a save through the system menu, and
-# the game ended from that menu. Run under xvfb-run with a 1600 x 1200 screen; the window is
+# would: the month's news clicked away, one conscription, a save through the system menu, the
+# save loaded again through that menu and its month's news clicked away, and the game ended
+# from the menu. Run under xvfb-run with a 1600 x 1200 screen; the window is
 # twice 640 x 480, so picture point (x, y) is window point (2x, 2y). The program runs from a
 # copy in the work folder, so that its save lands there and not beside the build's program.
 # Usage: year_window.sh PROGRAM WORK_FOLDER
@@ -16,7 +17,8 @@ for entry in "$(dirname "$program")"/Data/*; do
 done
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
 
-home/valdane --scale 2 --new 0 --summary --screenshot last.png >out.txt 2>err.txt &
+# The recording makes the program print its scene changes and dialog results.
+home/valdane --scale 2 --new 0 --summary --record played.txt --screenshot last.png >out.txt 2>err.txt &
 pid=$!
 window=$(timeout 30 xdotool search --sync --onlyvisible --name Valdane 2>/dev/null | head -1)
 if [ -z "$window" ]; then
@@ -40,6 +42,11 @@ click 318 282 1.5     # save
 click 570 408 1.5     # yes
 click 320 362 2       # the fifth slot
 click 320 200 1.5 3   # the system menu again
+click 318 265 1.5     # load
+click 570 408 1.5     # yes
+click 320 362 3       # the fifth slot: the month starts again from the save
+for _ in $(seq 1 8); do click 320 200 1.2; done   # its news
+click 320 200 1.5 3   # the system menu again
 click 318 306 1.5     # the end of the game
 click 570 408 1.5     # yes
 for _ in $(seq 1 20); do kill -0 $pid 2>/dev/null || break; sleep 0.5; done
@@ -55,6 +62,9 @@ expect() { grep -q -- "$1" out.txt || { echo "missing: $1"; fail=1; }; }
 expect '^campaign date 997-01 month 0$'
 expect '^campaign faction 0 goods 120 40 50 0 soldiers 700 members 5$'
 expect '^campaign member 4 4 troops 150 '
+# Saved, then loaded through the system menu: a second map screen on the saved campaign.
+[ "$(grep -c '^dialog CSaveLoadDlg 1$' out.txt)" = 2 ] || { echo "not saved and loaded"; fail=1; }
+[ "$(grep -c '^scene CMainMapScene$' out.txt)" = 2 ] || { echo "no map after the load"; fail=1; }
 [ -s home/Data/History/orvsave4.dat ] || { echo "no save in the fifth slot"; fail=1; }
 # The save, loaded headless, holds the conscription.
 echo "wait 1000" >wait.txt

@@ -27,15 +27,14 @@ constexpr int kPictureKind = 1, kSoundKind = 2, kMusicKind = 3, kMovieKind = 4;
 
 std::string U(std::string_view big5) { return Big5ToUtf8(big5); }
 
-// The lines of a prepared text, without the trailing spaces the closing parenthesis and the
-// line breaks leave.
+// The lines of a prepared text. The closing parenthesis and each line break leave a space at
+// the end of a line, which the window measures too.
 std::vector<std::string> TextLines(const std::string& text) {
     std::vector<std::string> lines;
     size_t pos = 0;
     while (true) {
         size_t lf = text.find('\n', pos);
         std::string l = text.substr(pos, lf == std::string::npos ? lf : lf - pos);
-        while (!l.empty() && l.back() == ' ') l.pop_back();
         lines.push_back(l);
         if (lf == std::string::npos) break;
         pos = lf + 1;
@@ -268,6 +267,7 @@ class CStoryChecker {
                            static_cast<int>(lines.size())));
         for (auto l : lines) {
             l.erase(0, l.find_first_not_of(' '));
+            while (!l.empty() && l.back() == ' ') l.pop_back();
             if (l.empty()) Problem(Format("%s: a choice label is empty", where));
             if (static_cast<int>(l.size()) > kStoryChoiceBytes)
                 Problem(Format("%s: the choice \"%s\" is wider than its box", where, U(l)));

@@ -38,7 +38,8 @@ struct CStorySources {
 int StoryFamily(std::string_view folder);
 
 // The text window holds two lines of 324 pixels in a 16-pixel font: 40 bytes of Big5 (a
-// double-byte character is 16 pixels wide, a single byte 8). A choice label is drawn with a
+// double-byte character is 16 pixels wide, a single byte 8), counting the space each line of
+// a text ends with; so 19 characters and that space. A choice label is drawn with a
 // one-character marker in front of it in a 64-pixel box.
 inline constexpr int kStoryTextLines = 2;
 inline constexpr int kStoryLineBytes = 40;
