@@ -7,6 +7,13 @@
 # end (the save that story_save writes: 白瀾 holds all forty countries and the month is over)
 # loaded from the system menu, its ending played, and the title back.
 #
+# The prepared save of the ending is written before the third start by the test suite's
+# build/story_save (tests/story/story_save.cpp), from the game's own tables as a new campaign
+# starts them: "story_save FILE --player 0 --countries 40 --month 5 --turn end" gives 白瀾 all
+# forty countries (the factions left without land destroyed, as after their conquest) in
+# the sixth month of 997, with that month's turns over, so that the next step ends the month
+# and the campaign is decided. It goes into the first slot, beside the playthrough's own save.
+#
 # Every stage waits for its screen (pictures of the window taken until the scene's marks show,
 # with a time limit), keeps a picture of it in WORK/shots, and checks it is the right scene with
 # its text and not a black frame. A failure names the stage, keeps the last picture as
@@ -20,7 +27,7 @@ work=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/screen.sh"
 
-rm -rf "$work/home" "$work/shots"
+rm -rf "${work:?}/home" "${work:?}/shots"
 mkdir -p "$work/home/Data/History" "$work/shots" && cd "$work" || exit 1
 cp "$program" home/valdane || exit 1
 for entry in "$(dirname "$program")"/Data/*; do
@@ -106,9 +113,36 @@ kinds=(1 2 5 3 2 4 1 3 2 5 4 3)
 end_row() { case $1 in 2 | 4) echo 452 ;; *) echo 446 ;; esac; }
 
 # While the computer rulers take their turns (Tab held hurries their announcements): a
-# question put to the player is answered no, a choice of warriors cancelled; the rest passes.
+# question put to the player is answered no, a choice of warriors cancelled, a story script
+# (the new year's) clicked through; the rest passes.
+seen_year_script=0
+# A ruler who invades 白瀾 is met in the field: a round of clicks as the war's own tests play
+# it (out of a submenu; each of the player's faces in turn, the first that can still fight
+# chosen, anywhere else the click goes on; attack; the first formation), until it is over.
+defence_round() {
+    [ -f shots/defence.png ] || keep defence
+    click 320 240 3
+    sleep 1
+    local p
+    for p in "586 62" "498 112" "586 162" "498 212" "586 262"; do
+        # shellcheck disable=SC2086
+        click $p
+        sleep 1
+    done
+    click 320 203
+    sleep 1.2
+    click 320 232
+    sleep 2
+}
 turns_step() {
-    if is_question now.png; then
+    if is_script now.png; then
+        [ $seen_year_script = 1 ] || keep year_script
+        seen_year_script=1
+        click 320 240
+        sleep 0.5
+    elif is_war now.png || is_tactic now.png || is_face_to_face now.png || is_result now.png; then
+        defence_round
+    elif is_question now.png; then
         click 570 426
     elif is_select_dialog now.png; then
         click 435 322
@@ -139,24 +173,35 @@ end_month() {
     waitfor 10 not_question || fail "the month's end was not confirmed"
 }
 
-# The war: the first of the player's warriors faces the enemy's; after the face-to-face (its
-# lines clicked through) the council orders an attack in the first formation; the battle is
-# fought on its own; after its result the second council orders the retreat, and the war is
-# over.
+# The war: the first of the player's warriors faces the enemy's; after the face-to-face, or
+# the encounter script of a pair that knows each other (its lines clicked through), the council orders an attack in the first formation; the battle is
+# fought on its own; after its result the second council orders this pair's retreat, and on
+# the war screen its exit gives the war up.
 seen_f2f=0
 to_council() {
-    if [ $seen_f2f = 0 ] && is_face_to_face now.png; then
+    if [ $seen_f2f = 0 ] && is_face_to_face now.png && [ "$(lit now.png 130 125 300 40 60)" -ge 15 ]; then
         keep face_to_face
+        seen_f2f=1
+    elif [ $seen_f2f = 0 ] && is_script now.png; then
+        keep encounter       # a pair that knows each other: their encounter's script instead
         seen_f2f=1
     fi
     click 320 240
     sleep 0.7
 }
+# The battle's field: neither the council's banner nor the result's columns.
+keep_battle() {
+    if [ $seen_battle = 0 ] && ! looks now.png 180 6 280 24 119 88 79 20 && ! is_result now.png &&
+        not_black now.png; then
+        keep battle
+        seen_battle=1
+    fi
+}
 fight() {
     stage="war: the face-to-face"
     click 586 62
     waitfor 40 is_tactic to_council || fail "no council after the warriors met"
-    [ $seen_f2f = 1 ] || fail "the warriors did not meet face to face"
+    [ $seen_f2f = 1 ] || fail "the warriors did not meet face to face nor in a script"
     keep council
     stage="war: the battle"
     click 320 203                                   # attack
@@ -166,14 +211,24 @@ fight() {
     grab now.png
     keep formation
     click 320 240                                   # the battle begins
-    waitfor 120 is_result || fail "the battle showed no result"
+    seen_battle=0
+    waitfor 120 is_result keep_battle || fail "the battle showed no result"
+    [ $seen_battle = 1 ] || fail "no battle was seen"
     keep result
     stage="war: the retreat"
     click 320 240
     waitfor 20 is_tactic || fail "no council after the battle"
     keep council_again
-    click 320 258                                   # retreat
-    waitfor 40 is_map left || fail "the retreat did not lead back to the map"
+    # "撤退" is the last order: the fourth row when the defence is offered, else the third.
+    if [ "$(lit now.png 296 277 48 14 60)" -ge 40 ]; then
+        click 320 284
+    else
+        click 320 258
+    fi
+    waitfor 30 is_war || fail "the retreat did not lead back to the war screen"
+    keep war_again
+    click 320 333                                   # "撤退": the war given up
+    waitfor 40 is_map left || fail "the war did not end on the map"
     keep after_war
     stage="month 6"
 }
@@ -212,7 +267,7 @@ for m in $(seq 1 12); do
         waitfor 60 is_month_menu left || fail "no command menu after the war"
     fi
     end_month "$kind"
-    await_month_menu 180 || fail "the next month's menu did not come"
+    await_month_menu 400 || fail "the next month's menu did not come"
 done
 
 # ---- the campaign saved, the game ended ------------------------------------------------------

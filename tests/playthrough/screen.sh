@@ -14,7 +14,7 @@ launch() {
     shift 2
     "$@" >"$out" 2>"$err" &
     pid=$!
-    window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" --name Valdane 2>/dev/null |
+    window=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid" --name Valdane 2>/dev/null |
         head -1)
     [ -n "$window" ]
 }
@@ -145,7 +145,7 @@ not_new_game() { ! is_new_game "$1"; }
 is_select_dialog() { looks "$1" 172 148 140 16 75 31 20 && looks "$1" 170 175 140 120 29 24 30; }
 # The war screen: both sides' faces in their columns, the exit below the middle.
 is_war() {
-    [ "$(lit "$1" 566 10 64 120 40)" -ge 400 ] && looks "$1" 180 6 280 24 67 92 125 20 &&
+    [ "$(lit "$1" 566 110 64 200 40)" -ge 300 ] && looks "$1" 180 6 280 24 67 92 125 20 &&
         looks "$1" 300 326 40 12 90 64 46 20
 }
 # The face-to-face: the upper speaker's gold-rimmed box, no faces in the war's columns.
