@@ -105,8 +105,9 @@ is_title_menu() {
     looks "$1" 150 340 340 6 129 111 75 && looks "$1" 150 340 6 120 141 125 89 &&
         [ "$(lit "$1" 238 383 164 57 40)" -ge 30 ]
 }
-# The title without its menu: the title picture's dark sky, no frame.
-is_title_bare() { looks "$1" 0 0 640 100 61 40 42 && ! is_title_menu "$1"; }
+# The title without its menu: the title picture's dark sky, no frame, and no script window
+# (the ending's red night sky is as dark).
+is_title_bare() { looks "$1" 0 0 640 100 61 40 42 && ! is_title_menu "$1" && ! is_script "$1"; }
 # The choice of a country: the upper frame with its caption and the lower frame.
 is_new_game() {
     looks "$1" 0 0 640 60 81 67 58 && looks "$1" 0 360 640 120 73 62 54 &&
