@@ -351,6 +351,12 @@ ending_step() {
         click 320 240
     elif is_map now.png; then
         left
+    elif is_war now.png; then
+        # The final battle, left through the war screen's exit: lost, the game-over movie.
+        [ -f shots/final_battle.png ] || keep final_battle
+        click 320 333
+    elif is_tactic now.png || is_face_to_face now.png || is_result now.png; then
+        click 320 240 3
     else
         # A movie: the ending's (the right button ends it), then the title's (the left).
         if [ $seen_end_movie = 0 ] && [ $seen_end_script = 1 ] && not_black now.png; then
